@@ -1,0 +1,8 @@
+// Everything a host program of the family needs from the library.
+#ifndef OSTRELKELD_OSTRELKELD_H
+#define OSTRELKELD_OSTRELKELD_H
+
+#include <OstrelKeld/KeldModule.h>
+#include <OstrelKeld/Program.h>
+
+#endif

@@ -1,0 +1,101 @@
+#include <OstrelKeld/KeldModule.h>
+
+#include "module/CatalogueLookups.h"
+#include "module/KeldModuleApp.h"
+#include "platform/os/ModuleFileName.h"
+
+namespace {
+
+constexpr std::int64_t kErrorBadProgramID = 0x8000;
+
+}  // namespace
+
+CKeldModule::CKeldModule() : CKeldModule(nullptr) {}
+
+CKeldModule::CKeldModule(CBitmap* bitmap)
+    : m_pHostApp(AfxGetApp()),
+      m_nErrorCode(0),
+      m_bInitOK(false),
+      m_pPrograms(new CProgramArray),
+      m_pProgram(nullptr),
+      m_pBitmap(bitmap) {
+  m_strAppDir = GetModuleFolderA(AfxGetInstanceHandle());
+  KeldApp().m_strAppDir = m_strAppDir;
+}
+
+CKeldModule::~CKeldModule() { delete m_pPrograms; }
+
+bool CKeldModule::KeldInit(CString appName, CWinApp* app) {
+  CProgram* row = m_pPrograms->GetProgram(appName);
+  if (!row) row = m_pPrograms->GetProgram(0);  // unknown names run as the placeholder
+  m_pHostApp = app;
+  return KeldInit(row->GetID());
+}
+
+bool CKeldModule::KeldInit(unsigned short programID) {
+  m_bInitOK = true;
+  m_errors.RemoveAll();
+  m_nErrorCode = 0;
+
+  m_pProgram = m_pPrograms->GetProgram(programID);
+  if (!m_pProgram) {
+    CString error;
+    error.Format("The Program ID specified is NOT valid %d", programID);
+    bool known = false;
+    for (INT_PTR i = 0; i < m_errors.GetSize(); ++i) known = known || m_errors[i] == error;
+    if (!known) m_errors.Add(error);
+    m_nErrorCode |= kErrorBadProgramID;
+    m_bInitOK = false;
+    return false;
+  }
+
+  CKeldModuleApp& state = KeldApp();
+  state.LoadDebugMode();
+  {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    state.m_strAppName = m_pProgram->GetName();
+    state.m_strAppDir = m_strAppDir;
+    state.StartDebugLogFile();
+    state.m_bInitialised = true;
+  }
+  return m_bInitOK;
+}
+
+void CKeldModule::Close() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  // Nothing to release: the catalogue goes with the object.
+}
+
+bool CKeldModule::IsErrorCondition() { return m_nErrorCode != 0; }
+
+CStringArray& CKeldModule::GetErrorArray() { return m_errors; }
+
+std::int64_t CKeldModule::GetErrorCode() { return m_nErrorCode; }
+
+CProgram* CKeldModule::GetProgramInfo() { return m_pProgram; }
+
+CString CKeldModule::GetStoreName(CString appName) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CProgram* row = m_pPrograms->GetProgram(appName);
+  return row ? row->GetStoreName() : CString();
+}
+
+unsigned int CKeldModule::GetAppNum(CString appName) { return AppNumOf(*m_pPrograms, appName); }
+
+CString CKeldModule::GetAppNameFromID(int id) {
+  CProgram* row = m_pPrograms->GetProgram(id);
+  return row ? row->GetName() : CString();
+}
+
+int CKeldModule::GetHighestApplicationID() { return HighestApplicationID(*m_pPrograms); }
+
+CBitmap* CKeldModule::GetAppBitMap() {
+  // The logos come from the library's bitmap resources, which this build does not
+  // carry yet.
+  return nullptr;
+}
+
+CString CKeldModule::GetAppName() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return KeldApp().m_strAppName;
+}

@@ -1,0 +1,9 @@
+// CObArray: an array of CObject pointers; it does not own what they point to.
+#ifndef KELD_CLASSLIB_OBARRAY_H
+#define KELD_CLASSLIB_OBARRAY_H
+
+#include <OstrelKeld/classlib/Array.h>
+
+class CObArray : public CArray<CObject*, CObject*> {};
+
+#endif

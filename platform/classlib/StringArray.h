@@ -1,0 +1,10 @@
+// CStringArray: the class library's growable array of CString.
+#ifndef KELD_CLASSLIB_STRINGARRAY_H
+#define KELD_CLASSLIB_STRINGARRAY_H
+
+#include <OstrelKeld/classlib/Array.h>
+#include <OstrelKeld/classlib/String.h>
+
+class CStringArray : public CArray<CString, const char*> {};
+
+#endif

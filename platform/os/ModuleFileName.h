@@ -1,0 +1,21 @@
+// GetModuleFileNameA: the file of a module. The null handle names the host
+// program's executable (/proc/self/exe); any other handle is an address inside a
+// loaded module, whose file dladdr tells.
+#ifndef KELD_OS_MODULEFILENAME_H
+#define KELD_OS_MODULEFILENAME_H
+
+#include <OstrelKeld/classlib/String.h>
+
+// As the API: copies at most size-1 characters and a NUL, returns the length
+// copied; when the name does not fit it is cut, the result is size and the last
+// error ERROR_INSUFFICIENT_BUFFER; 0 on failure.
+DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
+
+// The folder of a module's file as a 260-character GetModuleFileNameA buffer
+// gives it, cut just after its last separator; empty when it holds none.
+CString GetModuleFolderA(HMODULE module);
+
+// The whole file name of a module, without a length limit; empty on failure.
+CString GetModuleFilePath(HMODULE module);
+
+#endif

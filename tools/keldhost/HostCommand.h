@@ -1,0 +1,37 @@
+// The commands of keldhost. Each command lives with its group; the table that
+// names them all is in CommandTable.cpp.
+#ifndef KELDHOST_HOSTCOMMAND_H
+#define KELDHOST_HOSTCOMMAND_H
+
+#include <OstrelKeld/OstrelKeld.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct HostContext {
+  CKeldModule& module;
+  std::string appName;
+  std::vector<std::string> args;  // after the command's name
+};
+
+// Exit codes of keldhost.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+struct HostCommand {
+  const char* name;
+  const char* usage;  // the arguments, for --help and usage errors
+  const char* summary;
+  int minArgs;
+  int maxArgs;  // -1: any number
+  int (*run)(HostContext& context);
+};
+
+const std::vector<HostCommand>& CommandTable();
+
+// One line to stderr, prefixed "keldhost: ", and the given exit code.
+int Fail(int exitCode, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+#endif
