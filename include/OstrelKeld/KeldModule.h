@@ -36,8 +36,66 @@ public:
   static CString GetVersion(CString fileName);
   static CString GetAppName();
 
-  // Folders.
+  // Per-application settings.
+  CString GetRegistryTHISAPPExternal(CString appName, CString key);
+  bool SetRegistryTHISAPPExternal(CString appName, CString key, CString value);
+  bool CheckKeldFPermissions();
+
+  // Folders; each path ends in "/", the empty string means not available.
   static CString GetAppDir();
+  static CString GetAllUsersDir();
+  static CString GetKeldFDir();
+  static CString GetVornSystemDir();
+  static CString GetVornRootDir();
+  static CString GetErrorReportingDir();
+  static CString GetUserRootDir();
+  CString GetDefaultVornSystemDir();
+  CString GetUserAppRootDir();
+  CString GetUserAppTemporaryDir();
+  CString GetUserAppAutosaveDir();
+  void CreatePath(CString& path);
+  void CheckForOldKeldFFiles(CString newFolder);
+
+  // Defaults files.
+  static CString GetOstrelDefaultFile();
+  static CString GetCorporateDefaultFile();
+  static CString GetUserDefaultFile();
+  static CString GetOstrelDefaultPath();
+  static CString GetCorporateDefaultPath();
+  static CString GetUserDefaultPath();
+
+  // Shared files and INI helpers.
+  bool CreateAndWritePrivateProfileString(CString section, CString key, CString value, CString file);
+  bool CreateAndWritePrivateProfileSection(CString section, CString text, CString file);
+  void DeleteFileIfEmpty(CString file);
+
+  // Upgrade check.
+  void CheckForUpgradeExternal(CString appName, CString currentVersion, CString& newVersion);
+  CString CheckWebsiteForHelperAppUpgrades(CString webName, CString currentVersion);
+  bool AutoCheckForUpgrade();
+  bool SetCheckForUpgrade(bool on);
+  bool GetCheckForUpgradeExternal(CString appName);
+  bool SetCheckForUpgradeExternal(bool on, CString appName);
+  bool GetCheckWebsiteForUpgrade();
+  void SetCheckWebsiteForUpgrade(bool on);
+  int GetCheckWebsiteForUpgrades();
+  void SetCheckWebsiteForUpgrades(int value);
+  void ResetCheckWebsiteForUpgrades();
+
+  // Debug trace.
+  static void SpecialDebugMessageBox(CString text);
+  static void SpecialDebugLogToFile(CString text);
+  CString GetLogFilenameExternal(CString appName);
+  void GetLogModesExternal(CString appName, bool& file, bool& popup);
+  bool SetLogModesExternal(CString appName, bool file, bool popup);
+
+  // Processes and system information.
+  unsigned long LaunchAppAndWait(const char* file, const char* parameters);
+  void wwwOstrel();
+  bool IsClientOnTerminalServices();
+  void GetOSType(CString& result);
+  static CString GetUserNameA();
+  static CString GetComputerNameA();
 
 private:
   bool KeldInit(unsigned short programID);

@@ -40,6 +40,9 @@ struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
 
+struct HWND__;
+typedef HWND__* HWND;
+
 #define MAX_PATH 260
 
 #define RGB(r, g, b) \
