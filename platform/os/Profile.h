@@ -1,0 +1,39 @@
+// The profile (INI file) functions, with the Windows semantics the settings need,
+// and what Windows lacks for files that several programs of several users share:
+// every write is a read-modify-write under an advisory lock, published by writing a
+// temporary file beside it, fsync and rename, so that concurrent writers of
+// different keys keep each other's keys and a crash never leaves a damaged file.
+#ifndef KELD_OS_PROFILE_H
+#define KELD_OS_PROFILE_H
+
+#include <OstrelKeld/classlib/WinTypes.h>
+
+#include <functional>
+#include <string>
+
+// Copies the value of key in section (both compared ignoring case, first match
+// wins, the value trimmed) into buffer, or defaultValue when there is none. Returns
+// the number of characters copied without the NUL; a value that does not fit is cut
+// to size-1 characters and size-1 is returned, as the API does. A null key copies
+// the section's key names, a null section the section names, each NUL-terminated
+// with a final extra NUL.
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, DWORD size, const char* fileName);
+
+// Writes key=value in section, creating the file and the section when missing. A
+// null value removes the key, a null key removes the section. FALSE on failure with
+// the last error set.
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* fileName);
+
+// Replaces the entries of section with text: "key=value" strings, each
+// NUL-terminated, the list ending in an extra NUL.
+BOOL WritePrivateProfileSectionA(const char* section, const char* text, const char* fileName);
+
+// The primitive under every write above: reads the file's bytes (empty when it
+// does not exist), lets edit change them, and publishes the result under the lock.
+// edit returns false to leave the file as it is. Shared-folder safety (no symlink
+// followed, mode 0666 kept) is applied here, so other INI editors use it too.
+BOOL RewriteProfileFile(const char* fileName, const std::function<bool(std::string&)>& edit);
+
+#endif
