@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh build
-cmake --preset default -DKELD_BUILD_TESTS=OFF >/dev/null
-cmake --build --preset default --target keldhost
+cmake --preset demo >/dev/null
+cmake --build --preset demo --target keldhost
 if [[ $# -eq 0 ]]; then set -- info; fi
-exec build/tools/keldhost/keldhost "$@"
+exec build-demo/tools/keldhost/keldhost "$@"
