@@ -5,7 +5,7 @@ include(CMakePackageConfigHelpers)
 # The class-library headers the public headers stand on.
 set(KELD_PUBLIC_CLASSLIB_HEADERS
   AfxExport.h Array.h Geometry.h ModuleState.h ObArray.h Object.h OleDateTime.h
-  String.h StringArray.h TypedPtrArray.h WinApp.h WinTypes.h)
+  String.h StringArray.h TypedPtrArray.h WinApp.h WinTypes.h GdiObject.h)
 list(TRANSFORM KELD_PUBLIC_CLASSLIB_HEADERS PREPEND "${PROJECT_SOURCE_DIR}/platform/classlib/")
 
 set_property(TARGET keldhost PROPERTY INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
@@ -28,6 +28,14 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/OstrelKeldConfigVersion.
 install(FILES "${PROJECT_BINARY_DIR}/OstrelKeldConfig.cmake"
   "${PROJECT_BINARY_DIR}/OstrelKeldConfigVersion.cmake" DESTINATION ${KELD_CMAKE_DIR})
 
+# The .pc file finds its prefix from where it lies, so that an install made with
+# --prefix or moved elsewhere stays usable.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(KELD_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH KELD_PC_UP "/root/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/root")
+  set(KELD_PC_PREFIX "\${pcfiledir}/${KELD_PC_UP}")
+endif()
 configure_file("${CMAKE_CURRENT_LIST_DIR}/OstrelKeld.pc.in" "${PROJECT_BINARY_DIR}/OstrelKeld.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/OstrelKeld.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

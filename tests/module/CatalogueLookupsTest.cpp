@@ -11,6 +11,8 @@ TEST(CatalogueLookups, HighestIdIsTheLastRowNotTheLargest) {
   programs.Add(new CProgram(999, "Test", "T", "t", 1990, 1222));
   EXPECT_EQ(HighestApplicationID(programs), 7);
 
+  delete programs[0];
+  delete programs[1];
   programs.RemoveAt(0, 2);
   EXPECT_EQ(HighestApplicationID(programs), kNoHighestID);  // only the test row
 }

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + i + 1, argv + argc);
   const int count = static_cast<int>(args.size());
   if (count < command->minArgs || (command->maxArgs >= 0 && count > command->maxArgs))
-    return Fail(kExitUsage, "usage: keldhost %s %s", command->name, command->usage);
+    return Fail(kExitUsage, "usage: keldhost %s%s%s", command->name, *command->usage ? " " : "",
+                command->usage);
 
   CKeldModule module;
   if (!module.KeldInit(appName.c_str(), nullptr)) {

@@ -1,0 +1,45 @@
+#!/bin/sh
+# Installs the build into a private prefix and builds a host outside the tree
+# against it, once through the CMake package and once through pkg-config.
+#   install_test.sh BUILD_DIR HOST_SOURCE_DIR LIBRARY_VERSION CXX "CXXFLAGS"
+set -eu
+build=$1 host=$2 version=$3 cxx=$4 cxxflags=$5
+work=$(mktemp -d "${TMPDIR:-/tmp}/keld-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+mkdir -p "$work/appdata" "$work/common" "$work/documents" "$work/home"
+export KELD_COMMON_APPDATA="$work/appdata" KELD_COMMON_FILES="$work/common" \
+  KELD_DOCUMENTS="$work/documents" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+unset LD_LIBRARY_PATH
+
+fail() { echo "install test: $*" >&2; exit 1; }
+expect() {  # expect OUTPUT LINE
+  printf '%s\n' "$1" | grep -qxF "$2" || { printf '%s\n' "$1" >&2; fail "missing line: $2"; }
+}
+
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log" >&2; fail "install failed"; }
+libdir=$(dirname "$(find "$prefix" -name 'libOstrelKeld.so.*' -type f | head -n 1)")
+[ -f "$prefix/include/OstrelKeld/OstrelKeld.h" ] || fail "umbrella header not installed"
+[ -f "$prefix/include/OstrelKeld/classlib/String.h" ] || fail "class-library headers not installed"
+
+# Through find_package.
+cmake -S "$host" -B "$work/cmake-host" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$cxxflags" > "$work/cmake.log" 2>&1 ||
+  { cat "$work/cmake.log" >&2; fail "host configure failed"; }
+cmake --build "$work/cmake-host" > "$work/build.log" 2>&1 || { cat "$work/build.log" >&2; fail "host build failed"; }
+out=$("$work/cmake-host/keld_e2e_host") || fail "host exited $?"
+expect "$out" "application: Brakvell"
+expect "$out" "host version: 3.4.5.6"
+expect "$out" "library version: $version"
+
+# Through pkg-config; the prefix is wherever the .pc file lies.
+pcdir=$(dirname "$(find "$prefix" -name OstrelKeld.pc | head -n 1)")
+flags=$(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs OstrelKeld) || fail "pkg-config does not know OstrelKeld"
+# shellcheck disable=SC2086
+"$cxx" $cxxflags "$host/main.cpp" -o "$work/pc-host" $flags -Wl,-rpath,"$libdir" ||
+  fail "host build with pkg-config failed"
+out=$("$work/pc-host") || fail "pkg-config host exited $?"
+expect "$out" "application: Brakvell"
+expect "$out" "host version: Not Found"
+expect "$out" "library version: $version"
+echo "install test: both hosts built and ran"
