@@ -1,0 +1,32 @@
+#include <OstrelKeld/KeldModule.h>
+#include <OstrelKeld/classlib/MessageBox.h>
+
+#include "KeldBuildSettings.h"
+#include "platform/os/LastError.h"
+#include "platform/os/ProcessSpawn.h"
+#include "platform/os/ShellExecute.h"
+
+unsigned long CKeldModule::LaunchAppAndWait(const char* file, const char* parameters) {
+  // A program is started without a shell, its parameters split into arguments and
+  // never expanded; a document goes to the desktop's opener, which the call waits
+  // for itself.
+  DWORD processId = 0;
+  if (!ShellExecuteDefaultA(file, parameters, &processId)) {
+    const DWORD error = GetLastError();
+    CString reason = FormatSystemMessage(error);
+    reason.TrimRight();
+    CString text;
+    text.Format("%s could not be opened.\n\nError code %u%s%s", file ? file : "", error,
+                reason.IsEmpty() ? "" : ": ", reason.GetString());
+    AfxMessageBox(text, MB_ICONERROR);
+    return 0;
+  }
+  // Blocks until the program has ended, whatever its exit code, and reaps it.
+  if (processId) WaitForProgram(processId, nullptr);
+  return TRUE;
+}
+
+void CKeldModule::wwwOstrel() {
+  // Nothing is shown when no browser opens.
+  ShellExecuteA(nullptr, "open", KELD_SETTING_HOME_PAGE_URL, nullptr, nullptr, SW_SHOWNORMAL);
+}

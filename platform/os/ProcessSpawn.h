@@ -1,0 +1,48 @@
+// Starting other programs without a shell: the argument vector is given (or split
+// from a Windows-style parameter string) and passed to posix_spawnp as it stands,
+// so nothing in it is ever expanded, globbed or run as a command.
+#ifndef KELD_OS_PROCESSSPAWN_H
+#define KELD_OS_PROCESSSPAWN_H
+
+#include <OstrelKeld/classlib/WinTypes.h>
+
+#include <string>
+#include <vector>
+
+// Splits a parameter string into arguments. Blanks and tabs separate them; "..."
+// and '...' group text with blanks into one argument and may adjoin plain text
+// (a"b c"d is one argument, ab cd); "" is an empty argument. Inside double quotes
+// a backslash escapes a double quote or a backslash; every other backslash,
+// inside or outside quotes, is kept (Windows paths pass through). A quote that is
+// never closed is taken as a plain character (O'Brien.txt stays whole). A null or
+// blank string gives no arguments.
+std::vector<std::string> SplitCommandLine(const char* parameters);
+
+// Starts program (a path, or a bare name looked up on PATH) with args after
+// argv[0], in directory when that is not null or empty. Signals the host ignores
+// or blocks are reset for the child. Returns ERROR_SUCCESS and the process id, or
+// the Windows code of why it could not be started (also left as the last error).
+// A started program must be waited for with WaitForProgram.
+DWORD StartProgram(const char* program, const std::vector<std::string>& args,
+                   const char* directory, DWORD* processId);
+
+// Blocks until a program from StartProgram has ended and reaps it, whatever its
+// exit status. exitCode (may be null) receives its exit status, or 128 + the
+// signal that ended it. False when the process is not a child of this one (or
+// was reaped elsewhere); exitCode is then 0.
+bool WaitForProgram(DWORD processId, DWORD* exitCode);
+
+// Starts a program and, with wait, blocks until it ends. Without wait the program
+// runs detached (a grandchild handed to the system), so no zombie is left behind
+// and nobody has to wait for it; exitCode is then 0. Returns as StartProgram.
+DWORD RunProgram(const char* program, const std::vector<std::string>& args, bool wait,
+                 DWORD* exitCode = nullptr);
+
+// Starts a program detached, as RunProgram without wait, and waits at most limitMs
+// for it to end. When it ends in time *ended is true and exitCode (may be null)
+// gets its exit code; otherwise it runs on, nobody's child here, and *ended is false.
+// Returns as StartProgram.
+DWORD RunProgramFor(const char* program, const std::vector<std::string>& args, const char* directory,
+                    DWORD limitMs, bool* ended, DWORD* exitCode = nullptr);
+
+#endif
