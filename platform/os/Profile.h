@@ -21,19 +21,24 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
                                char* buffer, DWORD size, const char* fileName);
 
 // Writes key=value in section, creating the file and the section when missing. A
-// null value removes the key, a null key removes the section. FALSE on failure with
-// the last error set.
+// null value removes the key (every copy of it in the section that reads see), a
+// null key removes the section (every section of the name). FALSE on failure with
+// the last error set; a name or value holding a line end is refused
+// (ERROR_INVALID_PARAMETER), since it would write lines of its own.
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName);
 
 // Replaces the entries of section with text: "key=value" strings, each
-// NUL-terminated, the list ending in an extra NUL.
+// NUL-terminated, the list ending in an extra NUL. A null text removes the section.
 BOOL WritePrivateProfileSectionA(const char* section, const char* text, const char* fileName);
 
 // The primitive under every write above: reads the file's bytes (empty when it
 // does not exist), lets edit change them, and publishes the result under the lock.
 // edit returns false to leave the file as it is. Shared-folder safety (no symlink
-// followed, mode 0666 kept) is applied here, so other INI editors use it too.
+// followed, mode 0666 and the ACL kept, another user's file in a sticky folder
+// rewritten in place) is applied here, so other INI editors use it too. The lock is
+// the file "<fileName>.lock" beside it; the text given to edit is the file's bytes
+// as stored (use the rules of platform/os/ProfileParser.h to change them).
 BOOL RewriteProfileFile(const char* fileName, const std::function<bool(std::string&)>& edit);
 
 #endif

@@ -1,0 +1,75 @@
+// The profile engine against the floor of the same file work done bare: one value
+// read against open + read + close, one value written against write-temp + fsync +
+// rename of the same bytes.
+#include "platform/os/Profile.h"
+
+#include "TempTree.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char kStore[] =
+    "[RootKey]\r\nDEBUG=FILE\r\nCheck For Upgrade=YES\r\nW0=39814\r\n";
+
+struct Store {
+  TempTree tree;
+  std::string file = tree.Path("appdata/app.keldf");
+  Store() { TempTree::WriteFile(file, kStore); }
+};
+
+void BM_ReadValue(benchmark::State& state) {
+  Store store;
+  char buffer[260];
+  for (auto _ : state) {
+    DWORD n = GetPrivateProfileStringA("RootKey", "W0", "", buffer, sizeof buffer, store.file.c_str());
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_ReadValue);
+
+void BM_ReadFloor(benchmark::State& state) {
+  Store store;
+  char buffer[4096];
+  for (auto _ : state) {
+    int fd = open(store.file.c_str(), O_RDONLY);
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    close(fd);
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_ReadFloor);
+
+// Two values of one length, so every write changes the file and keeps its size.
+void BM_WriteValue(benchmark::State& state) {
+  Store store;
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    if (!WritePrivateProfileStringA("RootKey", "W0", flip ? "39815" : "39814", store.file.c_str()))
+      state.SkipWithError("write failed");
+  }
+}
+BENCHMARK(BM_WriteValue)->UseRealTime();
+
+void BM_WriteFloor(benchmark::State& state) {
+  Store store;
+  const std::string bytes = kStore;
+  const std::string temp = store.file + ".tmp";
+  for (auto _ : state) {
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(fd) != 0)
+      state.SkipWithError("floor write failed");
+    close(fd);
+    rename(temp.c_str(), store.file.c_str());
+  }
+}
+BENCHMARK(BM_WriteFloor)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

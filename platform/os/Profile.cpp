@@ -1,0 +1,116 @@
+#include "platform/os/Profile.h"
+
+#include "platform/os/LastError.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/os/ProfileParser.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A line end in a name or value would let the text add lines of its own: other
+// keys or sections the caller never wrote.
+bool HasLineEnd(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
+
+// Copies a list of names, each NUL-terminated, with a final extra NUL; when it does
+// not fit, the list is cut and ends in two NULs, and size-2 is returned.
+DWORD CopyList(const std::vector<std::string_view>& names, char* buffer, DWORD size) {
+  if (size < 2) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  DWORD used = 0;
+  for (std::string_view name : names) {
+    name = name.substr(0, name.find('\0'));
+    if (name.empty()) continue;
+    if (used + name.size() + 1 > size - 1) {
+      size_t room = size - 2 - used;
+      std::memcpy(buffer + used, name.data(), room);
+      buffer[size - 2] = '\0';
+      buffer[size - 1] = '\0';
+      return size - 2;
+    }
+    std::memcpy(buffer + used, name.data(), name.size());
+    used += static_cast<DWORD>(name.size());
+    buffer[used++] = '\0';
+  }
+  buffer[used] = '\0';
+  if (used == 0) buffer[1] = '\0';
+  return used;
+}
+
+DWORD CopyValue(std::string_view value, char* buffer, DWORD size) {
+  value = value.substr(0, value.find('\0'));
+  size_t count = value.size() < size - 1 ? value.size() : size - 1;
+  std::memcpy(buffer, value.data(), count);
+  buffer[count] = '\0';
+  return static_cast<DWORD>(count);
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, DWORD size, const char* fileName) {
+  if (!buffer || size == 0) return 0;
+  std::string bytes;
+  bool read = ReadProfileBytes(fileName, bytes);
+  int readError = errno;
+
+  if (!section) return CopyList(ProfileSectionNames(bytes), buffer, size);
+  if (!key) {
+    std::vector<std::string_view> keys;
+    ProfileKeyNames(bytes, section, keys);
+    return CopyList(keys, buffer, size);
+  }
+  std::string_view value;
+  if (read && ProfileFindValue(bytes, section, key, value)) {
+    SetLastError(ERROR_SUCCESS);
+    return CopyValue(value, buffer, size);
+  }
+  SetLastError(read ? ERROR_FILE_NOT_FOUND : Win32ErrorFromErrno(readError));
+  // The default loses its trailing blanks, as the platform's does.
+  std::string_view fallback = defaultValue ? defaultValue : "";
+  while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t')) fallback.remove_suffix(1);
+  return CopyValue(fallback, buffer, size);
+}
+
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* fileName) {
+  // All null is the platform's "flush the cache": nothing is cached here.
+  if (!section && !key && !value) return TRUE;
+  if (!section || !fileName || HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string sectionName(section);
+  if (!key)
+    return RewriteProfileFile(fileName, [&](std::string& bytes) { return ProfileRemoveSection(bytes, sectionName); });
+  std::string keyName(key);
+  if (!value)
+    return RewriteProfileFile(fileName, [&](std::string& bytes) { return ProfileRemoveKey(bytes, sectionName, keyName); });
+  std::string text(value);
+  return RewriteProfileFile(fileName,
+                            [&](std::string& bytes) { return ProfileSetValue(bytes, sectionName, keyName, text); });
+}
+
+BOOL WritePrivateProfileSectionA(const char* section, const char* text, const char* fileName) {
+  if (!section || !fileName || HasLineEnd(section)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string sectionName(section);
+  if (!text)
+    return RewriteProfileFile(fileName, [&](std::string& bytes) { return ProfileRemoveSection(bytes, sectionName); });
+  std::vector<std::string_view> entries;
+  for (const char* entry = text; *entry; entry += std::strlen(entry) + 1) {
+    if (HasLineEnd(entry)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    entries.emplace_back(entry);
+  }
+  return RewriteProfileFile(fileName,
+                            [&](std::string& bytes) { return ProfileReplaceSection(bytes, sectionName, entries); });
+}

@@ -1,0 +1,29 @@
+// The file layer of the profile engine: reading a profile file without following a
+// symlink, and publishing a new one under the lock (RewriteProfileFile in
+// Profile.h). The calls that can fail while a file is published go through a table
+// that tests swap to make each step fail.
+#ifndef KELD_OS_PROFILEFILE_H
+#define KELD_OS_PROFILEFILE_H
+
+#include <string>
+#include <sys/types.h>
+
+// Reads the whole file. False, with errno set, when it is missing, a symlink, not a
+// regular file or unreadable.
+bool ReadProfileBytes(const char* fileName, std::string& bytes);
+
+struct ProfileFileCalls {
+  int (*openTemp)(int dirFd, const char* name, int flags, mode_t mode);
+  ssize_t (*write)(int fd, const void* data, size_t size);
+  int (*fsync)(int fd);  // the temporary file's and the folder's
+  int (*rename)(int dirFd, const char* from, const char* to);
+};
+
+// The system's calls.
+const ProfileFileCalls& SystemProfileFileCalls();
+// Makes the engine use calls from now on and returns the ones it used. Tests only.
+ProfileFileCalls SetProfileFileCalls(const ProfileFileCalls& calls);
+// Takes the writers' lock out, to show what it protects. Tests only.
+void SetProfileLockingEnabled(bool enabled);
+
+#endif

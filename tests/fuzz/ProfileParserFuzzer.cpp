@@ -1,0 +1,112 @@
+// Fuzzes the INI rules. The first byte picks an edit and the names' case; the second
+// sets where the input splits into the file's text and the value to write. Beyond not
+// crashing, each edit must do what it says and leave every other lookup alone.
+#include "platform/os/ProfileParser.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+// Every (section, key) the first-match rule can see, with its value.
+std::map<std::pair<std::string, std::string>, std::string> Visible(const std::string& bytes) {
+  std::map<std::pair<std::string, std::string>, std::string> seen;
+  for (std::string_view section : ProfileSectionNames(bytes)) {
+    std::vector<std::string_view> keys;
+    ProfileKeyNames(bytes, section, keys);
+    for (std::string_view key : keys) {
+      std::string_view value;
+      Check(ProfileFindValue(bytes, section, key, value));
+      std::string folded(section);
+      std::string foldedKey(key);
+      for (char& c : folded) c = static_cast<char>(c | 0x20);
+      for (char& c : foldedKey) c = static_cast<char>(c | 0x20);
+      seen.emplace(std::make_pair(folded, foldedKey), std::string(value));
+    }
+  }
+  return seen;
+}
+
+bool PlainLetters(std::string_view text) {
+  for (char c : text)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const unsigned op = data[0];
+  const std::size_t split = size - 2 == 0 ? 0 : data[1] % (size - 2 + 1);
+  std::string text(reinterpret_cast<const char*>(data + 2), split);
+  std::string value(reinterpret_cast<const char*>(data + 2 + split), size - 2 - split);
+  for (char& c : value)
+    if (c == '\r' || c == '\n') c = ' ';
+
+  const char* section = (op & 0x10) ? "rootkey" : "RootKey";
+  const char* key = (op & 0x20) ? "w0" : "W0";
+
+  // Reading alone: every line classified, every listed name found again.
+  auto before = Visible(text);
+
+  std::string edited = text;
+  switch (op % 4) {
+    case 0: {
+      ProfileSetValue(edited, section, key, value);
+      std::string_view found;
+      Check(ProfileFindValue(edited, section, key, found));
+      Check(found == ProfileTrim(value.substr(0, value.size())));
+      break;
+    }
+    case 1: {
+      ProfileRemoveKey(edited, section, key);
+      std::string_view found;
+      Check(!ProfileFindValue(edited, section, key, found));
+      break;
+    }
+    case 2:
+      ProfileRemoveSection(edited, section);
+      for (std::string_view name : ProfileSectionNames(edited)) Check(!ProfileNamesEqual(name, section));
+      break;
+    default: {
+      std::vector<std::string_view> entries;
+      std::string list = "a=1\nb=" + value;
+      for (char& c : list) c = c == '\n' ? '\0' : c;
+      list.push_back('\0');
+      for (std::size_t at = 0; at < list.size() && list[at];) {
+        std::size_t end = list.find('\0', at);
+        entries.emplace_back(list.data() + at, end - at);
+        at = end + 1;
+      }
+      ProfileReplaceSection(edited, section, entries);
+      std::string_view found;
+      Check(ProfileFindValue(edited, section, "a", found) && found == "1");
+      break;
+    }
+  }
+
+  // Nothing else the reader could see has changed, unless the edit's own section
+  // was taken away or rewritten; names with odd bytes fold differently, so compare
+  // only plain ones.
+  if (edited != text && op % 4 != 2 && op % 4 != 3) {
+    auto after = Visible(edited);
+    for (const auto& [where, was] : before) {
+      if (!PlainLetters(where.first) || !PlainLetters(where.second)) continue;
+      if (where.first == "rootkey" && where.second == "w0") continue;
+      auto it = after.find(where);
+      Check(it != after.end() && it->second == was);
+    }
+  }
+  // Whatever was edited is written with CRLF only.
+  if (edited != text)
+    for (std::size_t i = 0; i < edited.size(); ++i)
+      if (edited[i] == '\r') Check(i + 1 < edited.size() && edited[i + 1] == '\n');
+  return 0;
+}

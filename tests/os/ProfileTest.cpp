@@ -1,0 +1,219 @@
+// The profile functions as a caller sees them: what comes back from a file's text,
+// and what a write leaves in the file.
+#include "platform/os/LastError.h"
+#include "platform/os/Profile.h"
+
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+  std::string File() const { return m_tree.Path("appdata/app.ini"); }
+  void Put(const std::string& text) const { TempTree::WriteFile(File(), text); }
+  std::string Text() const { return TempTree::ReadFile(File()); }
+  std::string Get(const char* section, const char* key, const char* def = "", DWORD size = 260) const {
+    std::string buffer(size, '\x7f');
+    DWORD n = GetPrivateProfileStringA(section, key, def, buffer.data(), size, File().c_str());
+    EXPECT_EQ(buffer[n], '\0');
+    return buffer.substr(0, n);
+  }
+  // A null-section or null-key listing, with its NULs shown as '|'.
+  std::string List(const char* section, DWORD size = 260) const {
+    std::string buffer(size, '\x7f');
+    DWORD n = GetPrivateProfileStringA(section, nullptr, "", buffer.data(), size, File().c_str());
+    std::string out = buffer.substr(0, n + 1);
+    for (char& c : out)
+      if (c == '\0') c = '|';
+    return out;
+  }
+
+  TempTree m_tree;
+};
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  const char* section;
+  const char* key;
+  const char* expected;
+};
+
+TEST_F(ProfileTest, ReadsFromTextAsThePlatformDoes) {
+  const ReadCase cases[] = {
+      {"plain", "[RootKey]\r\nW0=39814\r\n", "RootKey", "W0", "39814"},
+      {"section and key ignore case", "[rootkey]\r\nDeBuG=FILE\r\n", "ROOTKEY", "debug", "FILE"},
+      {"ANSI letters fold too", "[\xC4pfel]\r\nK=1\r\n", "\xE4PFEL", "k", "1"},
+      {"value trimmed", "[S]\r\nK =  \t padded value \t \r\n", "S", "K", "padded value"},
+      {"names trimmed", "  [  S  ]  \r\n  K  = v\r\n", "S", "K", "v"},
+      {"lookup names trimmed", "[S]\r\nK=v\r\n", " S ", " K ", "v"},
+      {"first key wins", "[S]\r\nK=first\r\nk=second\r\n", "S", "K", "first"},
+      {"first section wins", "[S]\r\nA=1\r\n[s]\r\nK=later\r\n", "S", "K", "dflt"},
+      {"other section not seen", "[T]\r\nK=t\r\n[S]\r\nJ=1\r\n", "S", "K", "dflt"},
+      {"missing key gives default", "[S]\r\nJ=1\r\n", "S", "K", "dflt"},
+      {"empty value", "[S]\r\nK=\r\n", "S", "K", ""},
+      {"value keeps later '='", "[S]\r\nK=a=b\r\n", "S", "K", "a=b"},
+      {"comment is no key", "[S]\r\n;K=hidden\r\n", "S", "K", "dflt"},
+      {"LF line ends", "[S]\nA=1\nK=lf\n", "S", "K", "lf"},
+      {"CR-only line ends", "[S]\rA=1\rK=cr\r", "S", "K", "cr"},
+      {"no final line end", "[S]\r\nK=last", "S", "K", "last"},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF[RootKey]\r\nK=bom\r\n", "RootKey", "K", "bom"},
+      {"lines before any section", "K=orphan\r\n[S]\r\nK=inside\r\n", "S", "K", "inside"},
+      {"orphans belong to no section", "K=orphan\r\n", "", "K", "dflt"},
+      {"'=' without a key", "[S]\r\n=nokey\r\nK=v\r\n", "S", "K", "v"},
+      {"header without ']'", "[S\r\nK=v\r\n", "S", "K", "v"},
+      {"8-bit value", "[S]\r\nK=\xA9 \x99 \xE9t\xE9\r\n", "S", "K", "\xA9 \x99 \xE9t\xE9"},
+      {"NUL inside a value ends it", std::string("[S]\r\nK=ab\0cd\r\n", 14), "S", "K", "ab"},
+      {"NUL in another line", std::string("[S]\r\nX\0=1\r\nK=v\r\n", 17), "S", "K", "v"},
+  };
+  for (const ReadCase& c : cases) {
+    Put(c.text);
+    EXPECT_EQ(Get(c.section, c.key, "dflt"), c.expected) << c.name;
+  }
+}
+
+TEST_F(ProfileTest, ReadsLongLinesAndLargeFiles) {
+  // A 100 000-character line in each role, and a key only found after them.
+  std::string huge(100000, 'h');
+  Put("[" + huge + "]\r\n" + huge + "=" + huge + "\r\n[S]\r\nL=" + huge + "\r\n" + huge + "\r\nK=after\r\n");
+  EXPECT_EQ(Get(huge.c_str(), huge.c_str(), "", 200000), huge);
+  EXPECT_EQ(Get("S", "L"), std::string(259, 'h'));
+  EXPECT_EQ(Get("S", "K"), "after");
+
+  // A file of a few MiB: many sections with the same keys, the wanted one last,
+  // with NUL bytes and bare CRs sprinkled through.
+  std::string big;
+  for (int i = 0; i < 120000; ++i)
+    big += "[Sec" + std::to_string(i) + "]\r\nK=" + std::to_string(i) + std::string("\0\r", 2) + "J=x\n";
+  big += "[Sec5]\r\nK=duplicate\r\n[Last]\r\nK=found";
+  ASSERT_GT(big.size(), 2u << 20);
+  Put(big);
+  EXPECT_EQ(Get("Last", "K"), "found");
+  EXPECT_EQ(Get("sec5", "K"), "5");
+  EXPECT_EQ(Get("Sec119999", "J"), "x");
+
+  // A write keeps it all and only changes the one line.
+  ASSERT_TRUE(WritePrivateProfileStringA("Last", "K", "changed", File().c_str()));
+  EXPECT_EQ(Get("Last", "K"), "changed");
+  EXPECT_EQ(Get("Sec12345", "K"), "12345");
+}
+
+TEST_F(ProfileTest, MissingFileGivesTheDefaultTrimmedOfTrailingBlanks) {
+  EXPECT_EQ(Get("S", "K", "  def  "), "  def");
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(Get("S", "K", nullptr), "");
+  EXPECT_FALSE(access(File().c_str(), F_OK) == 0) << "reading creates nothing";
+}
+
+TEST_F(ProfileTest, CutsToTheBufferAsTheApiDoes) {
+  Put("[S]\r\nK=" + std::string(300, 'x') + "\r\n");
+  EXPECT_EQ(Get("S", "K", "", 260), std::string(259, 'x'));
+  EXPECT_EQ(Get("S", "K", "", 1), "");
+  EXPECT_EQ(Get("S", "K", "long default", 5), "xxxx") << "the value, not the default, is cut";
+  EXPECT_EQ(Get("S", "none", "long default", 5), "long");
+  char untouched = 'z';
+  EXPECT_EQ(GetPrivateProfileStringA("S", "K", "", &untouched, 0, File().c_str()), 0u);
+  EXPECT_EQ(untouched, 'z');
+}
+
+TEST_F(ProfileTest, ListsSectionsAndKeysDoubleNulTerminated) {
+  Put("[One]\r\nA=1\r\n;c=0\r\nB=2\r\n[Two]\r\nC=3\r\n[one]\r\nD=4\r\n");
+  EXPECT_EQ(List(nullptr), "One|Two|one||");
+  EXPECT_EQ(List("ONE"), "A|B||");
+  EXPECT_EQ(List("missing"), "|");
+  // Cut to the buffer: the last name is cut, two NULs end it, size-2 comes back.
+  std::string buffer(6, '\x7f');
+  EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buffer.data(), 6, File().c_str()), 4u);
+  EXPECT_EQ(buffer, std::string("One\0T\0", 6).substr(0, 4) + std::string(2, '\0'));
+}
+
+struct WriteCase {
+  const char* name;
+  std::string before;
+  const char* section;
+  const char* key;
+  const char* value;
+  std::string after;
+};
+
+TEST_F(ProfileTest, WritesKeepTheRestOfTheFileAndUseCrLf) {
+  const WriteCase cases[] = {
+      {"creates file and section", "", "RootKey", "W0", "39814", "[RootKey]\r\nW0=39814\r\n"},
+      {"adds section at the end", "[A]\r\nx=1\r\n", "B", "k", "v", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+      {"replaces the first match, keeps the stored name", "[S]\r\nKey=old\r\nkey=dup\r\n", "s", "KEY", "new",
+       "[S]\r\nKey=new\r\nkey=dup\r\n"},
+      {"new key after the section's last line", "[S]\r\na=1\r\n\r\n[T]\r\n", "S", "b", "2",
+       "[S]\r\na=1\r\nb=2\r\n\r\n[T]\r\n"},
+      {"value written unchanged", "", "S", "K", "  spaced  ", "[S]\r\nK=  spaced  \r\n"},
+      {"comments, blanks and odd lines kept; LF becomes CRLF", "; top\n\n[S]\nodd line\n;c\nK=1\n", "S", "K", "2",
+       "; top\r\n\r\n[S]\r\nodd line\r\n;c\r\nK=2\r\n"},
+      {"CR-only file rewritten with CRLF", "[S]\rK=1\rJ=2", "S", "J", "3", "[S]\r\nK=1\r\nJ=3\r\n"},
+      {"byte-order mark kept", "\xEF\xBB\xBF[S]\r\nK=1\r\n", "S", "K", "2", "\xEF\xBB\xBF[S]\r\nK=2\r\n"},
+      {"null value removes the key, every copy in the section", "[S]\r\nK=1\r\nJ=2\r\nk=3\r\n[T]\r\nK=t\r\n", "S",
+       "K", nullptr, "[S]\r\nJ=2\r\n[T]\r\nK=t\r\n"},
+      {"null key removes the section, every copy", "[S]\r\nK=1\r\n;c\r\n[T]\r\nJ=2\r\n[s]\r\nL=3\r\n", "S",
+       nullptr, nullptr, "[T]\r\nJ=2\r\n"},
+      {"removing what is not there changes nothing", "[S]\nK=1", "S", "none", nullptr, "[S]\nK=1"},
+  };
+  for (const WriteCase& c : cases) {
+    if (c.before.empty())
+      unlink(File().c_str());
+    else
+      Put(c.before);
+    EXPECT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, File().c_str())) << c.name;
+    EXPECT_EQ(Text(), c.after) << c.name;
+  }
+}
+
+TEST_F(ProfileTest, RemovedKeyReadsAsBeforeItWasWritten) {
+  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "1", File().c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", nullptr, File().c_str()));
+  EXPECT_EQ(Get("RootKey", "W0", "none"), "none");
+  EXPECT_EQ(Text(), "[RootKey]\r\n");
+}
+
+TEST_F(ProfileTest, ReplacesASection) {
+  Put("[A]\r\n;note\r\nx=1\r\nloose\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+  const char entries[] = "p=1\0q = 2\0";
+  ASSERT_TRUE(WritePrivateProfileSectionA("a", entries, File().c_str()));
+  EXPECT_EQ(Text(), "[A]\r\n;note\r\np=1\r\nq = 2\r\n\r\n[B]\r\nz=3\r\n");
+  EXPECT_EQ(Get("A", "q"), "2");
+  EXPECT_EQ(Get("A", "x", "gone"), "gone");
+
+  ASSERT_TRUE(WritePrivateProfileSectionA("C", "r=9\0", File().c_str()));
+  EXPECT_EQ(Get("C", "r"), "9");
+  ASSERT_TRUE(WritePrivateProfileSectionA("B", "\0", File().c_str()));
+  EXPECT_EQ(List("B"), "|");
+  ASSERT_TRUE(WritePrivateProfileSectionA("A", nullptr, File().c_str()));
+  EXPECT_EQ(List(nullptr), "B|C||");
+}
+
+TEST_F(ProfileTest, RefusesTextThatWouldAddLines) {
+  Put("[RootKey]\r\nW0=1\r\n");
+  const char* bad[][3] = {{"RootKey", "W0", "1\r\nDEBUG=POPUP"},
+                          {"RootKey", "K\nDEBUG", "x"},
+                          {"Root]\n[Key", "K", "x"}};
+  for (auto& b : bad) {
+    EXPECT_FALSE(WritePrivateProfileStringA(b[0], b[1], b[2], File().c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  }
+  EXPECT_FALSE(WritePrivateProfileSectionA("RootKey", "a=1\0b=2\nDEBUG=FILE\0", File().c_str()));
+  EXPECT_EQ(Text(), "[RootKey]\r\nW0=1\r\n");
+}
+
+TEST_F(ProfileTest, PublishedFileIsSharedWhateverTheUmask) {
+  mode_t old = umask(077);
+  ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "v", File().c_str()));
+  umask(old);
+  struct stat st;
+  ASSERT_EQ(stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+}
+
+}  // namespace
