@@ -1,0 +1,220 @@
+#include <OstrelKeld/classlib/InternetSession.h>
+
+#include <OstrelKeld/classlib/WinApp.h>
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+BOOL CException::GetErrorMessage(char* buffer, UINT maxLength, UINT* helpContext) const {
+  if (helpContext) *helpContext = 0;
+  if (buffer && maxLength) *buffer = '\0';
+  return FALSE;
+}
+
+namespace {
+
+void InitCurlOnce() {
+  // curl_global_init is not safe to race; every session goes through here first.
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+DWORD InternetErrorOf(CURLcode code) {
+  switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
+    case CURLE_URL_MALFORMAT:
+      return ERROR_INTERNET_INVALID_URL;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return ERROR_INTERNET_NAME_NOT_RESOLVED;
+    case CURLE_COULDNT_CONNECT:
+      return ERROR_INTERNET_CANNOT_CONNECT;
+    case CURLE_OPERATION_TIMEDOUT:
+      return ERROR_INTERNET_TIMEOUT;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+      return ERROR_INTERNET_SEC_CERT_ERRORS;
+    case CURLE_SSL_CONNECT_ERROR:
+      return ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+      return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+    case CURLE_PARTIAL_FILE:
+      return ERROR_INTERNET_CONNECTION_ABORTED;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+      return ERROR_INTERNET_CONNECTION_RESET;
+    case CURLE_OUT_OF_MEMORY:
+      return 8;  // ERROR_NOT_ENOUGH_MEMORY
+    default:
+      return ERROR_INTERNET_INTERNAL_ERROR;
+  }
+}
+
+struct Transfer {
+  std::string body;
+  bool capped = false;
+};
+
+std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* user) {
+  Transfer& t = *static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  const std::size_t room = CInternetSession::kMaxBodyBytes - t.body.size();
+  if (bytes > room) {
+    // Returning short ends the transfer; what we kept is the response.
+    t.body.append(data, room);
+    t.capped = true;
+    return 0;
+  }
+  t.body.append(data, bytes);
+  return bytes;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+CInternetException::CInternetException(DWORD error, DWORD_PTR context)
+    : CException(TRUE), m_dwContext(context), m_dwError(error) {}
+
+BOOL CInternetException::GetErrorMessage(char* buffer, UINT maxLength, UINT* helpContext) const {
+  if (helpContext) *helpContext = 0;
+  if (!buffer || !maxLength) return FALSE;
+  const char* text = nullptr;
+  switch (m_dwError) {
+    case ERROR_INTERNET_TIMEOUT: text = "The operation timed out"; break;
+    case ERROR_INTERNET_INVALID_URL: text = "The URL is invalid"; break;
+    case ERROR_INTERNET_UNRECOGNIZED_SCHEME: text = "The URL does not use a recognized protocol"; break;
+    case ERROR_INTERNET_NAME_NOT_RESOLVED: text = "The server name or address could not be resolved"; break;
+    case ERROR_INTERNET_CANNOT_CONNECT: text = "A connection with the server could not be established"; break;
+    case ERROR_INTERNET_CONNECTION_ABORTED: text = "The connection with the server was terminated abnormally"; break;
+    case ERROR_INTERNET_CONNECTION_RESET: text = "The connection with the server was reset"; break;
+    case ERROR_INTERNET_SEC_CERT_ERRORS: text = "The server's certificate could not be verified"; break;
+    case ERROR_HTTP_INVALID_SERVER_RESPONSE: text = "The server returned an invalid or unrecognized response"; break;
+    case ERROR_INTERNET_SECURITY_CHANNEL_ERROR: text = "A secure channel could not be established"; break;
+    default: text = "An internal error occurred in the internet session"; break;
+  }
+  std::strncpy(buffer, text, maxLength - 1);
+  buffer[maxLength - 1] = '\0';
+  return TRUE;
+}
+
+CHttpFile::CHttpFile(DWORD status, std::string body, CString url)
+    : m_dwStatus(status), m_body(std::move(body)), m_strURL(url) {}
+
+CHttpFile::~CHttpFile() { Close(); }
+
+BOOL CHttpFile::QueryInfoStatusCode(DWORD& statusCode) const {
+  statusCode = m_dwStatus;
+  return TRUE;
+}
+
+BOOL CHttpFile::ReadString(CString& line) {
+  line.Empty();
+  if (!m_bOpen || m_nReadPos >= m_body.size()) return FALSE;
+  const std::size_t feed = m_body.find('\n', m_nReadPos);
+  const std::size_t end = feed == std::string::npos ? m_body.size() : feed;
+  std::size_t stop = end;
+  if (feed != std::string::npos && stop > m_nReadPos && m_body[stop - 1] == '\r') --stop;
+  line = CString(m_body.data() + m_nReadPos, static_cast<int>(stop - m_nReadPos));
+  m_nReadPos = feed == std::string::npos ? m_body.size() : feed + 1;
+  return TRUE;
+}
+
+void CHttpFile::Close() {
+  m_bOpen = false;
+  std::string().swap(m_body);
+  m_nReadPos = 0;
+}
+
+CInternetSession::CInternetSession(const char* agent, DWORD_PTR context, DWORD accessType, const char* proxyName,
+                                   const char* proxyBypass, DWORD /*flags*/)
+    : m_dwContext(context), m_dwAccessType(accessType) {
+  if (agent && *agent) {
+    m_strAgent = agent;
+  } else if (CWinApp* app = AfxGetApp()) {
+    m_strAgent = app->m_pszAppName;
+  }
+  if (proxyName) m_strProxyName = proxyName;
+  if (proxyBypass) m_strProxyBypass = proxyBypass;
+  InitCurlOnce();
+}
+
+CInternetSession::~CInternetSession() { Close(); }
+
+void CInternetSession::Close() {}
+
+CHttpFile* CInternetSession::OpenURL(const char* url, DWORD_PTR context, DWORD /*flags*/, const char* headers,
+                                     DWORD headersLength) {
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl || !url) throw new CInternetException(ERROR_INTERNET_INTERNAL_ERROR, context);
+  CURL* h = curl.get();
+  Transfer transfer;
+
+  curl_easy_setopt(h, CURLOPT_URL, url);
+  // Only the web: neither the caller's URL nor a server's redirect may reach a local
+  // file or another protocol.
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // No signals: the host's own handlers stay its own, and the threaded resolver
+  // keeps name resolution inside the request's bound.
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kRequestTimeoutMs);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+  if (!m_strAgent.IsEmpty()) curl_easy_setopt(h, CURLOPT_USERAGENT, m_strAgent.GetString());
+  if (m_dwAccessType == INTERNET_OPEN_TYPE_DIRECT) {
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+  } else if (m_dwAccessType == INTERNET_OPEN_TYPE_PROXY) {
+    curl_easy_setopt(h, CURLOPT_PROXY, m_strProxyName.GetString());
+    if (!m_strProxyBypass.IsEmpty()) curl_easy_setopt(h, CURLOPT_NOPROXY, m_strProxyBypass.GetString());
+  }
+
+  std::unique_ptr<curl_slist, SlistDeleter> headerList;
+  if (headers && *headers) {
+    std::string all = headersLength == static_cast<DWORD>(-1) ? std::string(headers) : std::string(headers, headersLength);
+    std::size_t start = 0;
+    while (start < all.size()) {
+      std::size_t end = all.find("\r\n", start);
+      if (end == std::string::npos) end = all.size();
+      std::string one = all.substr(start, end - start);
+      if (!one.empty() && one.find_first_of("\r\n") == std::string::npos) {
+        curl_slist* grown = curl_slist_append(headerList.get(), one.c_str());
+        if (grown) {
+          headerList.release();
+          headerList.reset(grown);
+        }
+      }
+      start = end + 2;
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
+  }
+
+  CURLcode code = curl_easy_perform(h);
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  if (code == CURLE_WRITE_ERROR && transfer.capped) code = CURLE_OK;
+  if (code == CURLE_TOO_MANY_REDIRECTS && status >= 300 && status < 400) {
+    // As WinInet does: a redirect that cannot be followed is the response.
+    transfer.body.clear();
+    code = CURLE_OK;
+  }
+  if (code != CURLE_OK) throw new CInternetException(InternetErrorOf(code), context);
+
+  char* effective = nullptr;
+  curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
+  return new CHttpFile(static_cast<DWORD>(status), std::move(transfer.body), CString(effective ? effective : url));
+}

@@ -1,0 +1,143 @@
+#include <OstrelKeld/classlib/InternetSession.h>
+
+#include "LoopbackServers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Session : ::testing::Test {
+  void SetUp() override { setenv("no_proxy", "127.0.0.1", 1); }
+
+  // The response to url, or the error code of the exception thrown instead.
+  std::unique_ptr<CHttpFile> Open(const std::string& url, DWORD* error = nullptr) {
+    CInternetSession session("KeldTest/1");
+    try {
+      return std::unique_ptr<CHttpFile>(session.OpenURL(url.c_str()));
+    } catch (CInternetException* e) {
+      if (error) *error = e->m_dwError;
+      e->Delete();
+      return nullptr;
+    }
+  }
+  static DWORD Status(CHttpFile& file) {
+    DWORD status = 0;
+    EXPECT_TRUE(file.QueryInfoStatusCode(status));
+    return status;
+  }
+
+  LoopbackHttpServer server;
+};
+
+TEST_F(Session, ReadsTheBodyLineByLineWithoutLineEnds) {
+  server.Serve("/lines", 200, "first\r\nsecond\n\nlast\r");
+  server.Start();
+  auto file = Open(server.BaseURL() + "/lines");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(Status(*file), 200u);
+  CString line;
+  const char* expected[] = {"first", "second", "", "last\r"};
+  for (const char* e : expected) {
+    ASSERT_TRUE(file->ReadString(line));
+    EXPECT_EQ(line, e);
+  }
+  EXPECT_FALSE(file->ReadString(line));
+  EXPECT_EQ(line, "");
+  file->Close();
+  EXPECT_FALSE(file->ReadString(line));
+}
+
+TEST_F(Session, SendsTheAgentAndReportsErrorStatusesAsResponses) {
+  server.Serve("/missing", 404, "gone\n");
+  server.Start();
+  auto file = Open(server.BaseURL() + "/missing");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(Status(*file), 404u);
+  EXPECT_EQ(server.Agents(), std::vector<std::string>{"KeldTest/1"});
+}
+
+TEST_F(Session, FollowsFiveRedirectsAndShowsTheSixth) {
+  // /five/0 reaches its file in five hops, /six/0 needs six.
+  for (int i = 0; i < 5; ++i) server.Redirect("/five/" + std::to_string(i), 302, "/five/" + std::to_string(i + 1));
+  server.Serve("/five/5", 200, "arrived\n");
+  for (int i = 0; i < 6; ++i) server.Redirect("/six/" + std::to_string(i), 302, "/six/" + std::to_string(i + 1));
+  server.Serve("/six/6", 200, "arrived\n");
+  server.Start();
+  auto five = Open(server.BaseURL() + "/five/0");
+  ASSERT_TRUE(five);
+  EXPECT_EQ(Status(*five), 200u);
+  EXPECT_EQ(five->GetFileURL(), CString((server.BaseURL() + "/five/5").c_str()));
+  auto six = Open(server.BaseURL() + "/six/0");
+  ASSERT_TRUE(six);
+  EXPECT_EQ(Status(*six), 302u);
+}
+
+TEST_F(Session, ARedirectBeyondTheLimitIsTheResponse) {
+  server.Redirect(R"(/loop)", 307, "/loop");
+  server.Redirect("/bare", 301, "");
+  server.Start();
+  auto loop = Open(server.BaseURL() + "/loop");
+  ASSERT_TRUE(loop);
+  EXPECT_EQ(Status(*loop), 307u);
+  CString line;
+  EXPECT_FALSE(loop->ReadString(line));
+  auto bare = Open(server.BaseURL() + "/bare");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(Status(*bare), 301u);
+}
+
+TEST_F(Session, KeepsOnlyTheFirst64KiBOfABody) {
+  server.Serve("/big", 200, std::string(1 << 20, 'a'));
+  server.Start();
+  auto file = Open(server.BaseURL() + "/big");
+  ASSERT_TRUE(file);
+  CString line;
+  ASSERT_TRUE(file->ReadString(line));
+  EXPECT_EQ(line.GetLength(), 64 * 1024);
+  EXPECT_FALSE(file->ReadString(line));
+}
+
+TEST_F(Session, FailuresToReachTheSiteThrow) {
+  LoopbackSocket closed(false);
+  struct Case {
+    std::string url;
+    DWORD error;
+  } cases[] = {
+      {closed.BaseURL(), ERROR_INTERNET_CANNOT_CONNECT},
+      // https is spoken too: the refusal comes before any handshake.
+      {closed.BaseURL("https"), ERROR_INTERNET_CANNOT_CONNECT},
+      {"file:///etc/passwd", ERROR_INTERNET_UNRECOGNIZED_SCHEME},
+      {"gopher://127.0.0.1/", ERROR_INTERNET_UNRECOGNIZED_SCHEME},
+      {"http://", ERROR_INTERNET_INVALID_URL},
+  };
+  for (const Case& c : cases) {
+    DWORD error = 0;
+    EXPECT_FALSE(Open(c.url, &error)) << c.url;
+    EXPECT_EQ(error, c.error) << c.url;
+  }
+}
+
+TEST_F(Session, ARedirectCannotLeaveTheWeb) {
+  server.Redirect("/local", 302, "file:///etc/passwd");
+  server.Start();
+  DWORD error = 0;
+  EXPECT_FALSE(Open(server.BaseURL() + "/local", &error));
+  EXPECT_EQ(error, ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+}
+
+TEST_F(Session, ExceptionsCarryAMessage) {
+  CInternetException e(ERROR_INTERNET_TIMEOUT, 7);
+  char text[64];
+  UINT help = 1;
+  EXPECT_TRUE(e.GetErrorMessage(text, sizeof text, &help));
+  EXPECT_STREQ(text, "The operation timed out");
+  EXPECT_EQ(help, 0u);
+  char tiny[4];
+  EXPECT_TRUE(e.GetErrorMessage(tiny, sizeof tiny));
+  EXPECT_STREQ(tiny, "The");
+  EXPECT_EQ(e.m_dwContext, 7u);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "upgrade/UpgradeNotify.h"
+
+#include "ui/BitmapDialogPaint.h"
+
+#include <OstrelKeld/BMPDialogHelper.h>
+#include <OstrelKeld/KeldModule.h>
+
+#include <OstrelKeld/classlib/ModuleState.h>
+
+#include "res/ResourceIds.h"
+
+#include "KeldBuildSettings.h"
+
+namespace {
+
+void MoveKeepingSize(CWnd& control, int x, int y) {
+  CRect r;
+  control.GetClientRect(&r);
+  control.MoveWindow(x, y, r.Width(), r.Height(), TRUE);
+}
+
+}  // namespace
+
+CUpgradeNotify::CUpgradeNotify(CKeldModule* module, CString newVersion, CBitmap* appBitmap, CWnd* parent)
+    : CDialog(IDD_UPGRADE_NOTIFY, parent),
+      m_hBackground(nullptr),
+      m_bDragging(false),
+      m_ptDragOffset(0, 0),
+      m_pModule(module),
+      m_strNewVersion(newVersion),
+      m_pAppBitmap(appBitmap),
+      m_bLaidOut(false),
+      m_bRemindMeLater(false) {}
+
+CUpgradeNotify::~CUpgradeNotify() {
+  if (m_hWnd) DestroyWindow();
+  if (m_hBackground) DeleteObject(m_hBackground);
+}
+
+void CUpgradeNotify::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, IDC_UPGRADE_MESSAGE, m_stcMessage);
+  DDX_Control(dx, IDC_UPGRADE_CLOSE, m_stcClose);
+  DDX_Control(dx, IDC_UPGRADE_REMIND, m_btnRemindLater);
+  DDX_Control(dx, IDC_UPGRADE_DOWNLOAD, m_btnDownload);
+}
+
+BOOL CUpgradeNotify::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_hBackground = LoadBitmapA(AfxGetResourceHandle(), IDB_SPLASH_BACKGROUND);
+  if (m_hBackground) {
+    BITMAP bm{};
+    GetObjectA(m_hBackground, sizeof(bm), &bm);
+    SetWindowPos(nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOZORDER | SWP_NOMOVE);
+  }
+
+  CString message;
+  message.Format("A new version (%s) is available.", m_strNewVersion.GetString());
+  CBMPDialogHelper::SetTextAndFont(&m_stcMessage, message, "Verdana", 10, FW_BOLD, RGB(0, 125, 195), true);
+  CBMPDialogHelper::SetTextAndFont(&m_stcClose, "[X]", "Verdana", 7, FW_BOLD, RGB(255, 255, 255), true);
+
+  for (CLinkButton* button : {&m_btnRemindLater, &m_btnDownload}) {
+    button->SetLinkColors(RGB(128, 128, 128), RGB(128, 0, 0), static_cast<COLORREF>(-1));
+    button->SetLinkFont("Verdana", 9, FW_NORMAL);
+    button->SetUnderlineMode(umOnHover);
+  }
+  return TRUE;
+}
+
+CString CUpgradeNotify::DownloadPage() const {
+  CProgram* program = m_pModule ? m_pModule->GetProgramInfo() : nullptr;
+  CString page;
+  page.Format("%s/software/%s/description.asp", KELD_SETTING_WEB_HOST,
+              program ? program->GetWebProgramName().GetString() : "");
+  return page;
+}
+
+void CUpgradeNotify::LayOutControls(CDC* dc) {
+  m_bLaidOut = true;
+  int h32 = 0, v32 = 0, h4 = 0, v4 = 0;
+  CBMPDialogHelper::GetXYSpacing(dc, h32, v32, 32);
+  CBMPDialogHelper::GetXYSpacing(dc, h4, v4, 4);
+  CRect client;
+  GetClientRect(&client);
+  const double w = client.Width();
+  const double h = client.Height();
+
+  CRect r;
+  m_stcClose.GetClientRect(&r);
+  MoveKeepingSize(m_stcClose, client.right - r.Width() - h32, client.top + v32);
+
+  const int msgX = client.left + h4 + static_cast<int>(w * (165 / CBMPDialogHelper::m_dBMPWidth));
+  int msgY = static_cast<int>(h * 0.38);
+  CBMPDialogHelper::MoveLeftEdgeControl(&m_stcMessage, msgX, msgY, v32);
+
+  const int linkY = static_cast<int>(h * 0.55);
+  MoveKeepingSize(m_btnRemindLater, msgX, linkY);
+  m_btnDownload.GetClientRect(&r);
+  MoveKeepingSize(m_btnDownload, client.right - r.Width() - h4, linkY);
+}
+
+void CUpgradeNotify::OnPaint() {
+  CPaintDC dc(this);
+  if (!m_bLaidOut) LayOutControls(&dc);
+  CRect client;
+  GetClientRect(&client);
+  int h32 = 0, v32 = 0;
+  CBMPDialogHelper::GetXYSpacing(&dc, h32, v32, 32);
+  const int logoY = static_cast<int>(client.Height() * (101 / CBMPDialogHelper::m_dBMPHeight));
+  PaintBitmapDialog(dc, client, m_hBackground, m_pAppBitmap, 4 * h32, logoY);
+}
+
+void CUpgradeNotify::OnLButtonDown(UINT, CPoint point) {
+  SetCapture();
+  m_bDragging = true;
+  m_ptDragOffset = point;
+}
+
+void CUpgradeNotify::OnMouseMove(UINT, CPoint point) {
+  // A move the window itself sees is off both links.
+  m_btnRemindLater.MouseLeft(this);
+  m_btnDownload.MouseLeft(this);
+  if (!m_bDragging || !m_hWnd) return;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  SetWindowPos(nullptr, screen.x - m_ptDragOffset.x, screen.y - m_ptDragOffset.y, 0, 0,
+               SWP_NOSIZE | SWP_SHOWWINDOW);
+}
+
+void CUpgradeNotify::OnLButtonUp(UINT, CPoint) {
+  ReleaseCapture();
+  m_bDragging = false;
+}
+
+void CUpgradeNotify::OnRButtonUp(UINT, CPoint) {
+  Default();
+  PostMessage(WM_CLOSE);
+}
+
+BOOL CUpgradeNotify::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (CDialog::OnCommand(wParam, lParam)) return TRUE;
+  if (HIWORD(wParam) != STN_CLICKED) return FALSE;
+  switch (LOWORD(wParam)) {
+    case IDC_UPGRADE_CLOSE: OnCancel(); return TRUE;
+    case IDC_UPGRADE_REMIND:
+      m_bRemindMeLater = true;
+      PostMessage(WM_CLOSE);
+      return TRUE;
+    case IDC_UPGRADE_DOWNLOAD:
+      // Without a program there is no page to go to; the window closes all the same.
+      if (m_pModule && m_pModule->GetProgramInfo()) {
+        m_lnkDownload.SetTarget(DownloadPage());
+        m_lnkDownload.FollowLink();
+      }
+      PostMessage(WM_CLOSE);
+      return TRUE;
+    default: return FALSE;
+  }
+}

@@ -1,0 +1,103 @@
+#include "upgrade/WebUpgrader.h"
+
+#include <OstrelKeld/classlib/InternetSession.h>
+
+#include "KeldBuildSettings.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+// atoi, except that a number too large for an int stays at the limit instead of
+// wrapping, so an absurdly long published number is not read as a negative one.
+std::int32_t AtoiSaturating(const char* text) {
+  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  long long value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    value = value * 10 + (*text - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) break;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+CWebUpgrader::CWebUpgrader() {
+  const char* site = std::getenv("KELD_WEB_BASE_URL");
+  m_strBaseURL = site && *site ? site : KELD_SETTING_WEB_BASE_URL;
+  // The version file's path is appended with its own "/".
+  m_strBaseURL.TrimRight('/');
+}
+
+CWebUpgrader::~CWebUpgrader() = default;
+
+CString CWebUpgrader::AgentName() { return CString("OstrelKeld/" KELD_SETTING_LIBRARY_VERSION); }
+
+VersionParts CWebUpgrader::ParseVersion(const CString& text) {
+  VersionParts parts{0, 0, 0, 0};
+  const std::string all(text.GetString());  // up to the first NUL, as C strings end
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    pos = all.find_first_not_of('.', pos);
+    if (pos == std::string::npos) break;
+    std::size_t end = all.find('.', pos);
+    if (end == std::string::npos) end = all.size();
+    parts[i] = AtoiSaturating(all.substr(pos, end - pos).c_str());
+    pos = end;
+  }
+  return parts;
+}
+
+bool CWebUpgrader::IsNewer(const VersionParts& published, const VersionParts& current) {
+  for (std::size_t i = 0; i < published.size(); ++i) {
+    if (published[i] > current[i]) return true;
+    if (published[i] < current[i]) return false;
+  }
+  return false;
+}
+
+CString CWebUpgrader::GetNewerVersion(CString webName, CString currentVersion) {
+  CString url;
+  url.Format("%s/SW/%s.txt", m_strBaseURL.GetString(), webName.GetString());
+  CString result;
+  bool accepted = false;
+
+  CInternetSession session(AgentName(), 1, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  CHttpFile* file = nullptr;
+  try {
+    file = session.OpenURL(url, 1, INTERNET_FLAG_TRANSFER_ASCII, nullptr, 0);
+    if (file) {
+      DWORD status = 0;
+      accepted = file->QueryInfoStatusCode(status) && status <= 300;
+    }
+  } catch (CException* e) {
+    e->Delete();
+    accepted = false;
+  } catch (const std::bad_alloc&) {
+    accepted = false;
+  }
+
+  CString line;
+  if (accepted && (!file->ReadString(line) || line.IsEmpty())) accepted = false;
+  if (accepted) {
+    line.Remove(' ');
+    if (IsNewer(ParseVersion(line), ParseVersion(currentVersion))) result = line;
+  }
+
+  if (file) {
+    file->Close();
+    session.Close();
+    delete file;
+  }
+  return result;
+}
