@@ -2,6 +2,7 @@
 
 #include "module/CatalogueLookups.h"
 #include "module/KeldModuleApp.h"
+#include "platform/gui/Gdi.h"
 #include "platform/os/ModuleFileName.h"
 
 namespace {
@@ -50,7 +51,7 @@ bool CKeldModule::KeldInit(unsigned short programID) {
   }
 
   CKeldModuleApp& state = KeldApp();
-  state.LoadDebugMode();
+  state.LoadDebugMode(*this);
   {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     state.m_strAppName = m_pProgram->GetName();
@@ -90,9 +91,14 @@ CString CKeldModule::GetAppNameFromID(int id) {
 int CKeldModule::GetHighestApplicationID() { return HighestApplicationID(*m_pPrograms); }
 
 CBitmap* CKeldModule::GetAppBitMap() {
-  // The logos come from the library's bitmap resources, which this build does not
-  // carry yet.
-  return nullptr;
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  if (!m_pProgram) return nullptr;
+  CBitmap* bitmap = new CBitmap;
+  if (!bitmap->LoadBitmap(m_pProgram->GetAppLogoResource())) {
+    delete bitmap;
+    return nullptr;
+  }
+  return bitmap;
 }
 
 CString CKeldModule::GetAppName() {

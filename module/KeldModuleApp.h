@@ -9,12 +9,20 @@
 
 #include <OstrelKeld/classlib/WinApp.h>
 
+class CKeldModule;
+
 class CKeldModuleApp : public CWinApp {
 public:
   CKeldModuleApp();
 
-  // The trace of the running application.
-  void LoadDebugMode();
+  // The settings store: one file per store name in the settings folder.
+  bool GetStoreFilePath(CString storeName, CString& path);
+  CString ReadStoreValue(CString storeName, CString section, CString key);
+  bool WriteStoreValue(CString storeName, CString section, CString key, CString value);
+
+  // The trace of the running application. LoadDebugMode reads the "DEBUG" value
+  // of the entry that module is being initialised with.
+  void LoadDebugMode(CKeldModule& module);
   void StartDebugLogFile();
   CString GetDebugLogFilename();
 

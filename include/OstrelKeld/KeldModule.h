@@ -10,6 +10,7 @@
 
 class CBitmap;
 class CWinApp;
+class CWnd;
 
 class AFX_EXT_CLASS CKeldModule {
 public:
@@ -82,6 +83,11 @@ public:
   void SetCheckWebsiteForUpgrades(int value);
   void ResetCheckWebsiteForUpgrades();
 
+  // The start-up splash (with the upgrade check in front of it) or the about box.
+  void AboutBox(bool splash, CWnd* parent);
+  // The same without any check, showing the caller's bitmap, which stays the caller's.
+  void AboutBox(CBitmap* bitmap, bool splash, CWnd* parent);
+
   // Debug trace.
   static void SpecialDebugMessageBox(CString text);
   static void SpecialDebugLogToFile(CString text);
@@ -98,7 +104,29 @@ public:
   static CString GetComputerNameA();
 
 private:
+  friend class CKeldModuleApp;
+
   bool KeldInit(unsigned short programID);
+
+  // The running application's settings; they need the current entry. appName
+  // names the application only when there is none.
+  CString GetRegistryTHISAPP(CString key);
+  bool SetRegistryTHISAPP(CString key, CString value, CString appName = CString());
+
+  // The start-up upgrade policy of AboutBox; both need the current entry.
+  // IsUpgradeCheckDue answers the same question without recording today.
+  bool ShouldWeCheckforUpgrade();
+  void SetCheckForUpgradeRemindMeLater();
+  bool IsUpgradeCheckDue();
+  // The day of the last check ("W0") as the policy reads it, and the site policy
+  // file when the installation is administered for its site (else empty).
+  std::uint32_t GetUpgradeCheckDay();
+  static CString GetSitePolicyFile();
+  // keldhost's policy commands and the policy's tests look at these.
+  friend struct KeldUpgradePolicyAccess;
+
+  // The about box or splash, modal; a null parent means the thread's main window.
+  int ShowAboutBox(UINT mode, CWnd* parent, bool splash, CBitmap* logo);
 
   CWinApp* m_pHostApp;
   CString m_strAppDir;

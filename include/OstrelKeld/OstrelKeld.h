@@ -2,7 +2,9 @@
 #ifndef OSTRELKELD_OSTRELKELD_H
 #define OSTRELKELD_OSTRELKELD_H
 
+#include <OstrelKeld/BMPDialogHelper.h>
 #include <OstrelKeld/KeldModule.h>
 #include <OstrelKeld/Program.h>
+#include <OstrelKeld/classlib/GdiObject.h>
 
 #endif

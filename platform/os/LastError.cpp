@@ -50,6 +50,8 @@ const ErrorRow kMessages[] = {
     {ERROR_RESOURCE_TYPE_NOT_FOUND, "The specified resource type cannot be found in the image file."},
     {ERROR_RESOURCE_NAME_NOT_FOUND, "The specified resource name cannot be found in the image file."},
     {ERROR_CANT_RESOLVE_FILENAME, "The name of the file cannot be resolved by the system."},
+    {ERROR_NO_ASSOCIATION,
+     "No application is associated with the specified file for this operation."},
 };
 
 struct ErrnoRow {

@@ -1,0 +1,26 @@
+// The folder layout's workers, callable without a CKeldModule: the library's own
+// code must not build one (every construction records its folder in the library
+// state, and one built inside the library would record the library's folder).
+#ifndef KELD_FILES_FOLDERLAYOUT_H
+#define KELD_FILES_FOLDERLAYOUT_H
+
+#include <OstrelKeld/classlib/String.h>
+
+// The folder of a shell folder id (CSIDL_*), created when missing; empty when the
+// shell does not know it.
+CString ShellFolderBase(int csidl);
+
+// Creates every missing level of path, which may use "\\" or "/". The separators
+// become "/" when creation is attempted; the string is emptied when a level is
+// refused. shared: each level is made with shared access; otherwise with the
+// user's own default rights.
+void CreatePathLevels(CString& path, bool shared);
+
+// Any case and either separator of the "VornSys" suffix, doubled or trailing
+// separators included, comes out as ".../VornSys/"; "" stays "".
+CString NormaliseSystemDir(CString path);
+
+// The one-time move of the former settings folder into newFolder.
+void MoveFormerSettingsFolder(const CString& newFolder);
+
+#endif

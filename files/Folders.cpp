@@ -1,0 +1,177 @@
+#include "files/FolderLayout.h"
+
+#include <OstrelKeld/KeldModule.h>
+
+#include "files/SharedAccess.h"
+#include "platform/os/FileApi.h"
+#include "platform/os/LastError.h"
+#include "platform/os/PathUtil.h"
+#include "platform/os/ShellFileOperation.h"
+#include "platform/os/ShellFolder.h"
+
+#include <string>
+
+namespace {
+
+const char kCompanyFolder[] = "VORN Ostrel Redevizedo Inc";
+const char kSystemFolder[] = "VornSys";
+const char kSettingsFolder[] = "WinVornSys";
+const char kFormerSettingsFolder[] = "KeldF";
+const char kUserFolder[] = "VORN";
+
+bool CreatedOrThere(BOOL created) { return created || GetLastError() == ERROR_ALREADY_EXISTS; }
+
+// The user's own folders keep the user's default rights: shared access in a
+// user's documents would let every other user change them.
+bool CreateUserFolder(const CString& folder) { return CreatedOrThere(CreateDirectoryA(folder, nullptr)); }
+
+CString DefaultVornSystemDir() {
+  CString path;
+  path.Format("%s/%s/%s/", ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON).GetString(), kCompanyFolder,
+              kSystemFolder);
+  return path;
+}
+
+}  // namespace
+
+CString NormaliseSystemDir(CString path) {
+  path.Trim();
+  if (path.IsEmpty()) return path;
+  path.TrimRight("\\/");
+  const int suffix = 1 + static_cast<int>(sizeof kSystemFolder) - 1;
+  if (path.GetLength() >= suffix && IsPathSeparator(path[path.GetLength() - suffix]) &&
+      path.Right(suffix - 1).CompareNoCase(kSystemFolder) == 0)
+    path = path.Left(path.GetLength() - suffix);
+  if (path.IsEmpty()) return path;
+  if (IsPathSeparator(path[path.GetLength() - 1])) path.Delete(path.GetLength() - 1);
+  return path + "/" + kSystemFolder + "/";
+}
+
+namespace {
+
+CString UserAppSubFolder(const CString& appFolder, const char* name) {
+  if (appFolder.IsEmpty() || !*name) return CString();
+  CString path = appFolder + name + "/";
+  if (!PathFileExistsA(path) && !CreateUserFolder(path)) return CString();
+  return path;
+}
+
+}  // namespace
+
+CString ShellFolderBase(int csidl) {
+  char buffer[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathA(nullptr, buffer, csidl | CSIDL_FLAG_CREATE, TRUE)) return CString();
+  return CString(buffer);
+}
+
+void CreatePathLevels(CString& path, bool shared) {
+  if (path.IsEmpty() || PathFileExistsA(path)) return;
+  CString line;
+  line.Format("Path %s Does Not Exists - Creating", path.GetString());
+  CKeldModule::SpecialDebugLogToFile(line);
+
+  path = ToNativeSeparators(path);
+  // An absolute path starts at the root, a relative one at its first component;
+  // nothing above or beside the path is touched.
+  CString prefix = IsAbsolutePath(path) ? "/" : "";
+  for (const CString& part : SplitPath(path)) {
+    prefix += part;
+    BOOL created = shared ? CreateDirectoryWithPermissions(prefix) : CreateDirectoryA(prefix, nullptr);
+    if (!CreatedOrThere(created)) {
+      path.Empty();
+      return;
+    }
+    prefix += "/";
+  }
+}
+
+void MoveFormerSettingsFolder(const CString& newFolder) {
+  if (newFolder.IsEmpty()) return;
+  CString root = CKeldModule::GetVornRootDir();
+  if (root.IsEmpty()) return;
+  CString former = root + kFormerSettingsFolder;
+  // Only a real folder moves: the root folder is shared, and a link planted in
+  // the former folder's place must not become the settings folder.
+  DWORD attributes = GetFileAttributesA(former);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+
+  std::string from = former.str() + '\0';
+  std::string to = newFolder.str() + '\0';
+  SHFILEOPSTRUCTA operation{};
+  operation.wFunc = FO_MOVE;
+  operation.pFrom = from.c_str();
+  operation.pTo = to.c_str();
+  operation.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI;
+  int code = SHFileOperationA(&operation);
+  if (code != 0) {
+    CString line;
+    line.Format("SHFileOperation (Move Files) failed with error code %d", code);
+    CKeldModule::SpecialDebugLogToFile(line);
+  }
+}
+
+CString CKeldModule::GetDefaultVornSystemDir() { return DefaultVornSystemDir(); }
+
+CString CKeldModule::GetVornSystemDir() {
+  // Without the common program files the default is the suffix alone, which here
+  // would be a folder at the root of the file system: not available instead.
+  if (ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON).IsEmpty()) return CString();
+  CString path = NormaliseSystemDir(DefaultVornSystemDir());
+  CreatePathLevels(path, true);
+  return path;
+}
+
+CString CKeldModule::GetAllUsersDir() { return ShellFolderBase(CSIDL_COMMON_APPDATA); }
+
+CString CKeldModule::GetVornRootDir() {
+  CString base = ShellFolderBase(CSIDL_COMMON_APPDATA);
+  if (base.IsEmpty()) return base;
+  CString path = base + "/" + kCompanyFolder + "/";
+  CreatePathLevels(path, true);
+  return path;
+}
+
+CString CKeldModule::GetKeldFDir() {
+  CString path = GetAllUsersDir();
+  if (!path.IsEmpty()) path += CString("/") + kSettingsFolder + "/";
+  MoveFormerSettingsFolder(path);
+  CreatePathLevels(path, true);
+  return path;
+}
+
+CString CKeldModule::GetErrorReportingDir() {
+  CString base = ShellFolderBase(CSIDL_PERSONAL);
+  if (base.IsEmpty()) return base;
+  CString path = base + "/";
+  CreatePathLevels(path, false);
+  return path;
+}
+
+CString CKeldModule::GetUserRootDir() {
+  CString base = ShellFolderBase(CSIDL_PERSONAL);
+  if (base.IsEmpty()) return base;
+  CString path = base + "/" + kUserFolder + "/";
+  CreatePathLevels(path, false);
+  return path;
+}
+
+CString CKeldModule::GetUserAppRootDir() {
+  if (!m_pProgram) return CString();
+  CString root = GetUserRootDir();
+  if (root.IsEmpty()) return root;
+  CString path = root + m_pProgram->GetName() + "/";
+  if (!PathFileExistsA(path)) {
+    bool rootOk = CreateUserFolder(root);
+    bool ok = CreateUserFolder(path);  // tried even when the root failed
+    if (!rootOk || !ok) return CString();
+  }
+  return path;
+}
+
+CString CKeldModule::GetUserAppTemporaryDir() { return UserAppSubFolder(GetUserAppRootDir(), "Temp"); }
+
+CString CKeldModule::GetUserAppAutosaveDir() { return UserAppSubFolder(GetUserAppRootDir(), "Autosave"); }
+
+void CKeldModule::CreatePath(CString& path) { CreatePathLevels(path, true); }
+
+void CKeldModule::CheckForOldKeldFFiles(CString newFolder) { MoveFormerSettingsFolder(newFolder); }

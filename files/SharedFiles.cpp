@@ -1,0 +1,135 @@
+#include "files/SharedAccess.h"
+
+#include <OstrelKeld/KeldModule.h>
+
+#include "platform/os/FileApi.h"
+#include "platform/os/LastError.h"
+#include "platform/os/OsVersion.h"
+#include "platform/os/Profile.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kSharedAccessVersion = 9;
+
+void Trace(const CString& text) { CKeldModule::SpecialDebugLogToFile(text); }
+
+int TraceVersion() {
+  int code = GetOSVersionCode();
+  CString line;
+  line.Format("Os Version is %d", code);
+  Trace(line);
+  return code;
+}
+
+// The descriptor every user may work under; each step's error code, or 0, goes
+// into the trace line that begins with what.
+struct SharedSecurity {
+  ACL acl;
+  SECURITY_DESCRIPTOR descriptor;
+  SECURITY_ATTRIBUTES attributes;
+
+  explicit SharedSecurity(const char* what) {
+    DWORD init = InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ? 0 : GetLastError();
+    DWORD dacl = InitializeSharedAccessAcl(&acl) && SetSecurityDescriptorDacl(&descriptor, TRUE, &acl, FALSE)
+                     ? 0
+                     : GetLastError();
+    DWORD group = SetSecurityDescriptorGroup(&descriptor, nullptr, FALSE) ? 0 : GetLastError();
+    DWORD sacl = SetSecurityDescriptorSacl(&descriptor, FALSE, nullptr, FALSE) ? 0 : GetLastError();
+    CString line;
+    line.Format("%s Init = %u, Dacl = %u, Group = %u, Sacl = %u", what, init, dacl, group, sacl);
+    Trace(line);
+    attributes.nLength = sizeof attributes;
+    attributes.lpSecurityDescriptor = &descriptor;
+    attributes.bInheritHandle = TRUE;
+  }
+};
+
+}  // namespace
+
+int GetOSVersionCode() {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!GetVersionExA(&info) || info.dwPlatformId != VER_PLATFORM_WIN32_NT) return 0;
+  if (info.dwMajorVersion >= 6) return 9;
+  if (info.dwMajorVersion == 5 && info.dwMinorVersion <= 2) return 6 + static_cast<int>(info.dwMinorVersion);
+  return 0;
+}
+
+int CreateDirectoryWithPermissions(const CString& folder) {
+  if (TraceVersion() != kSharedAccessVersion) return CreateDirectoryA(folder, nullptr);
+  SharedSecurity security("Create Directory");
+  return CreateDirectoryA(folder, &security.attributes);
+}
+
+bool CreateFileWithPermissions(const CString& file) {
+  if (TraceVersion() != kSharedAccessVersion || PathFileExistsA(file)) return false;
+  SharedSecurity security("Create File");
+  HANDLE handle = CreateFileA(file, FILE_ALL_ACCESS, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              &security.attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    CString line;
+    line.Format("Create File Failed with error %u", GetLastError());
+    Trace(line);
+    return false;
+  }
+  CloseHandle(handle);
+  return true;
+}
+
+bool CreateAndWriteProfileString(const CString& section, const CString& key, const CString& value,
+                                 const CString& file) {
+  CreateFileWithPermissions(file);
+  BOOL written = WritePrivateProfileStringA(section, key, value.IsEmpty() ? nullptr : value.GetString(), file);
+  if (!written) {
+    DWORD error = GetLastError();
+    CString line;
+    line.Format("WritePrivateProfileString to %s failed with error %u", file.GetString(), error);
+    Trace(line);
+    SetLastError(error);
+  }
+  return written != FALSE;
+}
+
+bool CreateAndWriteProfileSection(const CString& section, const CString& text, const CString& file) {
+  CreateFileWithPermissions(file);
+  // The entries end in an empty one; a string that lacks it must not let the
+  // engine read past its end.
+  std::string entries = text.str();
+  entries.append(2, '\0');
+  BOOL written = WritePrivateProfileSectionA(section, entries.c_str(), file);
+  if (!written) {
+    DWORD error = GetLastError();
+    CString line;
+    line.Format("WritePrivateProfileSection to %s failed with error %u", file.GetString(), error);
+    Trace(line);
+    SetLastError(error);
+  }
+  return written != FALSE;
+}
+
+void DeleteFileIfEmptyAt(const CString& file) {
+  if (!PathFileExistsA(file)) return;
+  HANDLE handle = CreateFileA(file, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return;  // held or not a plain file: left alone
+  DWORD high = 0;
+  DWORD low = GetFileSize(handle, &high);
+  CloseHandle(handle);
+  if (low == 0 && high == 0) {
+    SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(file);
+  }
+}
+
+// The members: none uses the object's state.
+
+bool CKeldModule::CreateAndWritePrivateProfileString(CString section, CString key, CString value, CString file) {
+  return CreateAndWriteProfileString(section, key, value, file);
+}
+
+bool CKeldModule::CreateAndWritePrivateProfileSection(CString section, CString text, CString file) {
+  return CreateAndWriteProfileSection(section, text, file);
+}
+
+void CKeldModule::DeleteFileIfEmpty(CString file) { DeleteFileIfEmptyAt(file); }

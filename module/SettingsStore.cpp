@@ -1,0 +1,98 @@
+// The per-application settings: "%s%s.keldf" in the settings folder, one file per
+// store name, every value in section "RootKey". Nothing is kept in memory.
+#include <OstrelKeld/KeldModule.h>
+
+#include "files/SharedAccess.h"
+#include "module/KeldModuleApp.h"
+#include "platform/os/FileApi.h"
+#include "platform/os/LastError.h"
+#include "platform/os/Profile.h"
+
+namespace {
+
+const char kDefaultSection[] = "RootKey";
+// The buffer a value is read into: at most 259 characters come back.
+constexpr DWORD kValueBuffer = 260;
+
+CString StoreFile(const CString& folder, const CString& storeName) {
+  CString path;
+  path.Format("%s%s.keldf", folder.GetString(), storeName.GetString());
+  return path;
+}
+
+void ShowAndTrace(const char* format, const CString& key, const CString& value) {
+  CString text;
+  text.Format(format, key.GetString(), value.GetString());
+  CKeldModule::SpecialDebugMessageBox(text);
+  CKeldModule::SpecialDebugLogToFile(text);
+}
+
+}  // namespace
+
+bool CKeldModuleApp::GetStoreFilePath(CString storeName, CString& path) {
+  path = CKeldModule::GetKeldFDir();
+  if (path.IsEmpty() || storeName.IsEmpty()) {
+    path.Empty();
+    return false;
+  }
+  path = StoreFile(path, storeName);
+  return PathFileExistsA(path) != FALSE;
+}
+
+CString CKeldModuleApp::ReadStoreValue(CString storeName, CString section, CString key) {
+  section.Trim();
+  if (storeName.IsEmpty()) return CString();
+  CString folder = CKeldModule::GetKeldFDir();
+  if (folder.IsEmpty()) return CString();
+  if (section.IsEmpty()) section = kDefaultSection;
+  char buffer[kValueBuffer] = {};
+  GetPrivateProfileStringA(section, key, "", buffer, kValueBuffer, StoreFile(folder, storeName));
+  return CString(buffer).Trim();
+}
+
+bool CKeldModuleApp::WriteStoreValue(CString storeName, CString section, CString key, CString value) {
+  section.Trim();
+  if (storeName.IsEmpty()) return false;
+  CString path;
+  if (!GetStoreFilePath(storeName, path)) {
+    if (path.IsEmpty()) return false;  // no settings folder
+    CString folder = path.Left(path.ReverseFind('/') + 1);
+    if (!CreateDirectoryWithPermissions(folder) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  }
+  if (section.IsEmpty()) section = kDefaultSection;
+  return CreateAndWriteProfileString(section, key, value, path);
+}
+
+CString CKeldModule::GetRegistryTHISAPP(CString key) {
+  CString value;
+  if (m_pProgram) value = KeldApp().ReadStoreValue(m_pProgram->GetStoreName(), "", key).Trim();
+  ShowAndTrace("GetRegistryTHISAPP: \n%s = %s", key, value);
+  return value;
+}
+
+bool CKeldModule::SetRegistryTHISAPP(CString key, CString value, CString appName) {
+  ShowAndTrace("SetRegistryTHISAPP: \n%s = %s", key, value);
+  CString storeName = m_pProgram ? m_pProgram->GetStoreName() : GetStoreName(appName);
+  return KeldApp().WriteStoreValue(storeName, "", key, value);
+}
+
+CString CKeldModule::GetRegistryTHISAPPExternal(CString appName, CString key) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CString storeName = GetStoreName(appName);
+  if (storeName.IsEmpty()) return CString();
+  return KeldApp().ReadStoreValue(storeName, "", key).Trim();
+}
+
+bool CKeldModule::SetRegistryTHISAPPExternal(CString appName, CString key, CString value) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  CString storeName = GetStoreName(appName);
+  if (storeName.IsEmpty()) return false;
+  return KeldApp().WriteStoreValue(storeName, "", key, value);
+}
+
+bool CKeldModule::CheckKeldFPermissions() {
+  if (!m_pProgram) return false;
+  CString name = m_pProgram->GetName();
+  if (!SetRegistryTHISAPPExternal(name, "Test", "Test")) return false;
+  return SetRegistryTHISAPPExternal(name, "Test", "");
+}

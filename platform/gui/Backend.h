@@ -1,0 +1,74 @@
+// The one interface a display backend implements: native top-level windows that
+// show a frame buffer, pointer events, capture, cursors and a clock. The window
+// tree, messages, timers and drawing above it are the same for every backend.
+#ifndef KELD_GUI_BACKEND_H
+#define KELD_GUI_BACKEND_H
+
+#include <OstrelKeld/classlib/Geometry.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+
+namespace keld::gui {
+
+struct NativeWindow;  // a backend's own record of a top-level window
+
+enum class EventType { Nothing, MouseMove, ButtonDown, ButtonUp, Repaint, KeyDown, Leave };
+
+struct Event {
+  EventType type = EventType::Nothing;
+  NativeWindow* window = nullptr;
+  int screenX = 0;
+  int screenY = 0;
+  int button = 0;  // 1 left, 3 right
+  unsigned key = 0;  // a VK_ code
+};
+
+enum class PointerShape { Arrow, Hand };
+
+class Backend {
+public:
+  virtual ~Backend() = default;
+
+  // A real display shows windows; the headless backend only draws them in memory.
+  virtual bool HasDisplay() const = 0;
+  virtual int Dpi() const = 0;
+  virtual CSize ScreenSize() const = 0;
+  virtual std::uint64_t NowMs() = 0;
+
+  virtual NativeWindow* CreateNative(const CRect& screenRect, bool popup, const char* title) = 0;
+  virtual void DestroyNative(NativeWindow* window) = 0;
+  virtual void MoveNative(NativeWindow* window, const CRect& screenRect) = 0;
+  virtual void ShowNative(NativeWindow* window, bool show, bool takeFocus) = 0;
+  // Shows the frame (an image surface the size of the window).
+  virtual void Present(NativeWindow* window, cairo_surface_t* frame) = 0;
+
+  // Next input event, waiting at most timeoutMs (-1: until one comes). False when
+  // none came.
+  virtual bool NextEvent(int timeoutMs, Event& event) = 0;
+  virtual CPoint PointerPos() = 0;
+  virtual void GrabPointer(NativeWindow* window) = 0;
+  virtual void UngrabPointer() = 0;
+  virtual void SetPointerShape(NativeWindow* window, PointerShape shape) = 0;
+  virtual void Beep() = 0;
+};
+
+// The backend of this process, chosen on first use: X11 when DISPLAY is set and the
+// server answers, otherwise headless. Nothing opens before the first window.
+Backend& CurrentBackend();
+// True once CurrentBackend() has chosen.
+bool BackendChosen();
+// How many times this process has opened a connection to an X server.
+int X11ConnectionCount();
+
+// Backend factories; null when the backend cannot start.
+Backend* CreateX11Backend();
+Backend* CreateHeadlessBackend();
+// Makes a backend current; the process keeps it. For tests that must not depend on
+// the DISPLAY of the machine they run on.
+void InstallBackend(Backend* backend);
+
+}  // namespace keld::gui
+
+#endif

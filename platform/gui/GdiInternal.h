@@ -1,0 +1,85 @@
+// What the GDI handles are inside: cairo surfaces, scaled fonts and drawing state.
+// Only platform/gui sees this.
+#ifndef KELD_GUI_GDIINTERNAL_H
+#define KELD_GUI_GDIINTERNAL_H
+
+#include "platform/gui/WinGdi.h"
+
+#include <cairo.h>
+
+#include <string>
+
+class CDC;
+class CFont;
+class CBitmap;
+
+namespace keld::gui {
+
+enum class GdiKind { Font = 1, Bitmap, Brush };
+
+struct GdiHeader {
+  GdiKind kind;
+  bool stock = false;
+};
+
+// 8-bit text of the ANSI code page (Windows-1252) as UTF-8 for cairo.
+std::string AnsiToUtf8(const char* text, int length);
+
+// Reads a PNG held in memory into a new 24-bit bitmap; null when it is not one.
+HBITMAP BitmapFromPng(const void* data, std::size_t size);
+// Writes a surface to a PNG file.
+bool WriteSurfacePng(cairo_surface_t* surface, const char* path);
+
+// A device context drawing onto a surface at an offset (a window's place in its
+// top-level frame), clipped to a rectangle of the surface.
+HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi);
+cairo_surface_t* DCSurface(HDC dc);
+cairo_surface_t* BitmapSurface(HBITMAP bitmap);
+// Fonts made and not yet deleted.
+int LiveFontCount();
+
+}  // namespace keld::gui
+
+struct HFONT__ {
+  keld::gui::GdiHeader header{keld::gui::GdiKind::Font};
+  LOGFONTA lf{};
+  cairo_scaled_font_t* scaled = nullptr;
+  int ascent = 0;
+  int descent = 0;
+  double underlinePos = 1;
+  double underlineThickness = 1;
+  CFont* temporary = nullptr;  // FromHandle's wrapper
+};
+
+struct HBITMAP__ {
+  keld::gui::GdiHeader header{keld::gui::GdiKind::Bitmap};
+  cairo_surface_t* surface = nullptr;  // CAIRO_FORMAT_RGB24
+  CBitmap* temporary = nullptr;
+};
+
+struct HBRUSH__ {
+  keld::gui::GdiHeader header{keld::gui::GdiKind::Brush};
+  COLORREF color = 0;
+  bool hollow = false;
+};
+
+struct HDC__ {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  int originX = 0;
+  int originY = 0;
+  CRect clip;
+  bool memory = false;
+  HBITMAP bitmap = nullptr;
+  HBITMAP defaultBitmap = nullptr;  // the 1x1 bitmap a memory DC starts with
+  HFONT font = nullptr;
+  HBRUSH brush = nullptr;
+  COLORREF textColor = 0;
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  int stretchMode = BLACKONWHITE;
+  int dpi = 96;
+  CDC* temporary = nullptr;
+};
+
+#endif

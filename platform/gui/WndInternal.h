@@ -1,0 +1,86 @@
+// The window tree behind HWND, the message queue, timers and the paint cycle.
+#ifndef KELD_GUI_WNDINTERNAL_H
+#define KELD_GUI_WNDINTERNAL_H
+
+#include "platform/gui/Backend.h"
+#include "platform/gui/Wnd.h"
+
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct HWND__ {
+  std::string className;
+  CWnd* wnd = nullptr;                 // attached object, if any
+  std::unique_ptr<CWnd> temporary;     // FromHandle's wrapper when none is attached
+  HWND parent = nullptr;               // child windows
+  HWND owner = nullptr;                // top-level windows owned by another
+  std::vector<HWND> children;          // creation order; the first is on top
+  CRect rect;                          // in the parent's client area; screen for top-level
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  CString text;
+  HFONT font = nullptr;
+  int id = 0;
+  bool destroying = false;
+  void* extra = nullptr;               // per-class data (buttons, tooltips)
+  std::function<void(HWND)> freeExtra;
+  // Top-level windows only.
+  keld::gui::NativeWindow* native = nullptr;
+  cairo_surface_t* frame = nullptr;
+  bool needsPaint = false;
+  HDC paintDC = nullptr;  // the DC of the paint cycle in progress
+};
+
+namespace keld::gui {
+
+// Per-class default processing ("STATIC", "BUTTON", the dialog class, ...).
+using ClassProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+void RegisterClassProc(const char* className, ClassProc proc);
+LRESULT DefaultClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The classes every process has: "static", "button", the dialog class and
+// tooltips.
+void RegisterStandardClasses();
+LRESULT StaticClassProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ButtonClassProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT TooltipClassProc(HWND, UINT, WPARAM, LPARAM);
+#define KELD_DIALOG_CLASS "#32770"
+#define KELD_TOOLTIP_CLASS "tooltips_class32"
+// What every class does with the messages it leaves alone.
+LRESULT BaseWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+HWND CreateWindowHandle(DWORD exStyle, const char* className, const char* text, DWORD style,
+                        const CRect& rect, HWND parent, int id, CWnd* wnd);
+void DestroyWindowHandle(HWND hwnd);
+HWND TopLevelOf(HWND hwnd);
+// Where a window's client area starts in its top-level frame, and in screen.
+CPoint FrameOrigin(HWND hwnd);
+CPoint ScreenOrigin(HWND hwnd);
+void MarkDirty(HWND hwnd);
+// Paints a top-level window's tree into its frame and shows it.
+void PaintTopLevel(HWND top);
+cairo_surface_t* FrameOf(HWND top);
+
+// Delivers a message as the loop does: the pretranslate walk, then the window.
+void DispatchMsg(const MSG& msg);
+// Turns a backend event into messages.
+void HandleEvent(const Event& event);
+// One round of the loop: events (waiting up to timeoutMs), posted messages, due
+// timers, paints. False when nothing was done.
+bool PumpOnce(int timeoutMs);
+// Posted messages, then timers, then paints, without waiting.
+void PumpPending();
+// Runs until done() is true or the backend has no display.
+void RunModalLoop(HWND modal, const std::function<bool()>& done);
+// Milliseconds to the next timer, or -1.
+int NextTimerDelay();
+// Fires the timers due at the backend's clock.
+bool FireDueTimers();
+
+}  // namespace keld::gui
+
+#endif

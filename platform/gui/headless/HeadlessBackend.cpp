@@ -1,0 +1,135 @@
+#include "platform/gui/headless/HeadlessBackend.h"
+
+#include "platform/gui/GdiInternal.h"
+#include "platform/gui/WndInternal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace keld::gui {
+
+struct NativeWindow {
+  int unused = 0;
+};
+
+NativeWindow* HeadlessBackend::CreateNative(const CRect&, bool, const char*) {
+  ++m_windows;
+  return new NativeWindow;
+}
+
+void HeadlessBackend::DestroyNative(NativeWindow* window) {
+  --m_windows;
+  delete window;
+}
+
+bool HeadlessBackend::NextEvent(int timeoutMs, Event& event) {
+  // Nothing waits here: the clock only moves when a test moves it, or a modal
+  // loop waits in pretend mode.
+  if (m_events.empty()) {
+    if (m_pretendDisplay && timeoutMs > 0) m_now += static_cast<unsigned>(timeoutMs);
+    if (m_pretendDisplay && timeoutMs < 0) {
+      std::fprintf(stderr, "headless backend: a modal loop waits for input that never comes\n");
+      std::abort();
+    }
+    return false;
+  }
+  event = m_events.front();
+  m_events.pop_front();
+  if (event.type != EventType::KeyDown) m_pointer = CPoint(event.screenX, event.screenY);
+  return true;
+}
+
+void HeadlessBackend::Feed(EventType type, int button) {
+  Event e;
+  e.type = type;
+  e.screenX = m_pointer.x;
+  e.screenY = m_pointer.y;
+  e.button = button;
+  m_events.push_back(e);
+  Pump();
+}
+
+void HeadlessBackend::Queue(EventType type, int x, int y, int button, unsigned key) {
+  Event e;
+  e.type = type;
+  e.screenX = x;
+  e.screenY = y;
+  e.button = button;
+  e.key = key;
+  m_events.push_back(e);
+}
+
+void HeadlessBackend::QueueKey(unsigned virtualKey) { Queue(EventType::KeyDown, m_pointer.x, m_pointer.y, 0, virtualKey); }
+
+void HeadlessBackend::QueueClick(int screenX, int screenY, int button) {
+  Queue(EventType::MouseMove, screenX, screenY, 0, 0);
+  Queue(EventType::ButtonDown, screenX, screenY, button, 0);
+  Queue(EventType::ButtonUp, screenX, screenY, button, 0);
+}
+
+void HeadlessBackend::AdvanceClock(unsigned ms) {
+  std::uint64_t target = m_now + ms;
+  for (;;) {
+    Pump();
+    int delay = NextTimerDelay();
+    if (delay < 0 || m_now + static_cast<unsigned>(delay) > target) break;
+    m_now += static_cast<unsigned>(delay);
+    FireDueTimers();
+  }
+  m_now = target;
+  Pump();
+}
+
+void HeadlessBackend::MovePointer(int screenX, int screenY) {
+  m_pointer = CPoint(screenX, screenY);
+  Feed(EventType::MouseMove, 0);
+}
+
+void HeadlessBackend::PressButton(int button) { Feed(EventType::ButtonDown, button); }
+void HeadlessBackend::ReleaseButton(int button) { Feed(EventType::ButtonUp, button); }
+
+void HeadlessBackend::Click(int screenX, int screenY, int button) {
+  MovePointer(screenX, screenY);
+  PressButton(button);
+  ReleaseButton(button);
+}
+
+void HeadlessBackend::Pump() {
+  Event e;
+  while (NextEvent(0, e)) HandleEvent(e);
+  PumpPending();
+}
+
+COLORREF FramePixel(HWND top, int x, int y) {
+  cairo_surface_t* frame = FrameOf(top);
+  if (!frame) return 0xFFFFFFFF;
+  cairo_surface_flush(frame);
+  if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(frame) || y >= cairo_image_surface_get_height(frame))
+    return 0xFFFFFFFF;
+  auto v = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(frame) +
+                                                  y * cairo_image_surface_get_stride(frame))[x];
+  return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+int CountFramePixels(HWND top, const CRect& rect, COLORREF color) {
+  int n = 0;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x)
+      if (FramePixel(top, x, y) == color) ++n;
+  return n;
+}
+
+bool WriteFramePng(HWND top, const char* path) {
+  cairo_surface_t* frame = FrameOf(top);
+  return frame && WriteSurfacePng(frame, path);
+}
+
+Backend* CreateHeadlessBackend() { return new HeadlessBackend; }
+
+HeadlessBackend& UseHeadlessBackend() {
+  auto* backend = new HeadlessBackend;
+  InstallBackend(backend);
+  return *backend;
+}
+
+}  // namespace keld::gui

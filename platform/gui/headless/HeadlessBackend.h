@@ -1,0 +1,82 @@
+// The headless backend: windows drawn in memory, input and the clock driven by
+// whoever holds it (tests, or nobody when there is no display).
+#ifndef KELD_GUI_HEADLESS_HEADLESSBACKEND_H
+#define KELD_GUI_HEADLESS_HEADLESSBACKEND_H
+
+#include "platform/gui/Backend.h"
+
+#include <deque>
+
+namespace keld::gui {
+
+class HeadlessBackend : public Backend {
+public:
+  bool HasDisplay() const override { return m_pretendDisplay; }
+  int Dpi() const override { return m_dpi; }
+  CSize ScreenSize() const override { return CSize(1280, 1024); }
+  std::uint64_t NowMs() override { return m_now; }
+  NativeWindow* CreateNative(const CRect& screenRect, bool popup, const char* title) override;
+  void DestroyNative(NativeWindow* window) override;
+  void MoveNative(NativeWindow*, const CRect&) override {}
+  void ShowNative(NativeWindow*, bool, bool) override {}
+  void Present(NativeWindow*, cairo_surface_t*) override { ++m_presents; }
+  bool NextEvent(int timeoutMs, Event& event) override;
+  CPoint PointerPos() override { return m_pointer; }
+  void GrabPointer(NativeWindow*) override { m_grabbed = true; }
+  void UngrabPointer() override { m_grabbed = false; }
+  void SetPointerShape(NativeWindow*, PointerShape shape) override { m_cursor = shape; }
+  void Beep() override { ++m_beeps; }
+
+  // Test controls.
+  void SetDpi(int dpi) { m_dpi = dpi; }
+  // Lets modal loops run, in the clock of this backend: a wait with nothing queued
+  // moves the clock to its end. A loop left waiting forever with nothing queued
+  // aborts the process, so that a test fails instead of hanging.
+  void PretendDisplay(bool on) { m_pretendDisplay = on; }
+  // Queues input for a modal loop to take in turn.
+  void QueueKey(unsigned virtualKey);
+  void QueueClick(int screenX, int screenY, int button = 1);
+  // Moves the clock forward, firing each timer when it falls due.
+  void AdvanceClock(unsigned ms);
+  // Feeds pointer input at a screen position and delivers it.
+  void MovePointer(int screenX, int screenY);
+  void PressButton(int button);
+  void ReleaseButton(int button);
+  void Click(int screenX, int screenY, int button = 1);
+  // Delivers posted messages, due timers and paints.
+  void Pump();
+
+  int Beeps() const { return m_beeps; }
+  int Presents() const { return m_presents; }
+  bool Grabbed() const { return m_grabbed; }
+  PointerShape Cursor() const { return m_cursor; }
+  int NativeWindows() const { return m_windows; }
+
+private:
+  void Feed(EventType type, int button);
+  void Queue(EventType type, int x, int y, int button, unsigned key);
+
+  int m_dpi = 96;
+  std::uint64_t m_now = 1000;
+  CPoint m_pointer{-1000, -1000};
+  std::deque<Event> m_events;
+  int m_beeps = 0;
+  int m_presents = 0;
+  int m_windows = 0;
+  bool m_grabbed = false;
+  bool m_pretendDisplay = false;
+  PointerShape m_cursor = PointerShape::Arrow;
+};
+
+// Makes a headless backend current (whatever DISPLAY says) and returns it.
+HeadlessBackend& UseHeadlessBackend();
+
+// A pixel of a top-level window's last painted frame, in its client coordinates.
+COLORREF FramePixel(HWND topLevel, int x, int y);
+// How many pixels of a frame rectangle have exactly this colour.
+int CountFramePixels(HWND topLevel, const CRect& rect, COLORREF color);
+bool WriteFramePng(HWND topLevel, const char* path);
+
+}  // namespace keld::gui
+
+#endif

@@ -1,0 +1,265 @@
+// The X11 backend: override-redirect windows for popups, the frame shown with
+// XPutImage, pointer events and grabs, the hand cursor of the cursor font, and the
+// screen's resolution from Xft.dpi.
+#include "platform/gui/Backend.h"
+#include "platform/gui/WinUser.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+#include <errno.h>
+#include <poll.h>
+#include <time.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+namespace keld::gui {
+
+namespace {
+int g_connections = 0;
+
+std::uint64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000 + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000;
+}
+}  // namespace
+
+int X11ConnectionCount() { return g_connections; }
+
+struct NativeWindow {
+  Window window = 0;
+  GC gc = nullptr;
+  CRect rect;
+};
+
+class X11Backend : public Backend {
+public:
+  explicit X11Backend(Display* display) : m_display(display) {
+    m_screen = DefaultScreen(display);
+    m_visual = DefaultVisual(display, m_screen);
+    m_depth = DefaultDepth(display, m_screen);
+    m_dpi = 96;
+    XrmInitialize();
+    if (char* resources = XResourceManagerString(display)) {
+      XrmDatabase db = XrmGetStringDatabase(resources);
+      char* type = nullptr;
+      XrmValue value;
+      if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        double dpi = std::atof(value.addr);
+        if (dpi >= 48 && dpi <= 480) m_dpi = static_cast<int>(std::lround(dpi));
+      }
+      if (db) XrmDestroyDatabase(db);
+    }
+    m_hand = XCreateFontCursor(display, XC_hand2);
+    m_arrow = XCreateFontCursor(display, XC_left_ptr);
+    m_deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  }
+
+  ~X11Backend() override {
+    XFreeCursor(m_display, m_hand);
+    XFreeCursor(m_display, m_arrow);
+    XCloseDisplay(m_display);
+  }
+
+  bool HasDisplay() const override { return true; }
+  int Dpi() const override { return m_dpi; }
+  CSize ScreenSize() const override {
+    return CSize(DisplayWidth(m_display, m_screen), DisplayHeight(m_display, m_screen));
+  }
+  std::uint64_t NowMs() override { return MonotonicMs(); }
+
+  NativeWindow* CreateNative(const CRect& r, bool popup, const char* title) override {
+    auto* n = new NativeWindow;
+    n->rect = r;
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = popup ? True : False;
+    attrs.background_pixel = BlackPixel(m_display, m_screen);
+    attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                       LeaveWindowMask | StructureNotifyMask;
+    n->window = XCreateWindow(m_display, RootWindow(m_display, m_screen), r.left, r.top,
+                              static_cast<unsigned>(std::max<LONG>(r.Width(), 1)),
+                              static_cast<unsigned>(std::max<LONG>(r.Height(), 1)), 0, m_depth, InputOutput,
+                              m_visual, CWOverrideRedirect | CWBackPixel | CWEventMask, &attrs);
+    if (title && *title) XStoreName(m_display, n->window, title);
+    XSetWMProtocols(m_display, n->window, &m_deleteAtom, 1);
+    n->gc = XCreateGC(m_display, n->window, 0, nullptr);
+    m_windows[n->window] = n;
+    return n;
+  }
+
+  void DestroyNative(NativeWindow* n) override {
+    if (!n) return;
+    m_windows.erase(n->window);
+    XFreeGC(m_display, n->gc);
+    XDestroyWindow(m_display, n->window);
+    XFlush(m_display);
+    delete n;
+  }
+
+  void MoveNative(NativeWindow* n, const CRect& r) override {
+    if (!n) return;
+    n->rect = r;
+    XMoveResizeWindow(m_display, n->window, r.left, r.top, static_cast<unsigned>(std::max<LONG>(r.Width(), 1)),
+                      static_cast<unsigned>(std::max<LONG>(r.Height(), 1)));
+    XRaiseWindow(m_display, n->window);
+    XFlush(m_display);
+  }
+
+  void ShowNative(NativeWindow* n, bool show, bool takeFocus) override {
+    if (!n) return;
+    if (show) {
+      XMapRaised(m_display, n->window);
+      if (takeFocus) {
+        // An override-redirect window gets the keyboard only when it asks.
+        XSync(m_display, False);
+        XSetInputFocus(m_display, n->window, RevertToParent, CurrentTime);
+      }
+    } else {
+      XUnmapWindow(m_display, n->window);
+    }
+    XFlush(m_display);
+  }
+
+  void Present(NativeWindow* n, cairo_surface_t* frame) override {
+    if (!n || !frame) return;
+    cairo_surface_flush(frame);
+    int w = cairo_image_surface_get_width(frame);
+    int h = cairo_image_surface_get_height(frame);
+    if (m_depth != 24 && m_depth != 32) return;
+    // Cairo's RGB24 is the 32-bit TrueColor layout of the server's Z pixmaps.
+    XImage* image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(cairo_image_surface_get_data(frame)),
+                                 static_cast<unsigned>(w), static_cast<unsigned>(h), 32,
+                                 cairo_image_surface_get_stride(frame));
+    if (!image) return;
+    image->byte_order = LSBFirst;
+    XPutImage(m_display, n->window, n->gc, image, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    image->data = nullptr;  // the frame stays the caller's
+    XDestroyImage(image);
+    XFlush(m_display);
+  }
+
+  bool NextEvent(int timeoutMs, Event& event) override {
+    std::uint64_t deadline = timeoutMs < 0 ? 0 : MonotonicMs() + static_cast<unsigned>(timeoutMs);
+    for (;;) {
+      while (XPending(m_display)) {
+        XEvent x;
+        XNextEvent(m_display, &x);
+        if (Translate(x, event)) return true;
+      }
+      int wait = -1;
+      if (timeoutMs >= 0) {
+        std::uint64_t now = MonotonicMs();
+        if (now >= deadline) return false;
+        wait = static_cast<int>(deadline - now);
+      }
+      pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+      int r = poll(&fd, 1, wait);
+      if (r == 0) return false;
+      if (r < 0 && errno != EINTR) return false;
+    }
+  }
+
+  CPoint PointerPos() override {
+    Window root, child;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (XQueryPointer(m_display, RootWindow(m_display, m_screen), &root, &child, &rx, &ry, &wx, &wy, &mask))
+      m_pointer = CPoint(rx, ry);
+    return m_pointer;
+  }
+
+  void GrabPointer(NativeWindow* n) override {
+    if (!n) return;
+    XGrabPointer(m_display, n->window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    XFlush(m_display);
+  }
+
+  void UngrabPointer() override {
+    XUngrabPointer(m_display, CurrentTime);
+    XFlush(m_display);
+  }
+
+  void SetPointerShape(NativeWindow* n, PointerShape shape) override {
+    if (!n) return;
+    XDefineCursor(m_display, n->window, shape == PointerShape::Hand ? m_hand : m_arrow);
+    XFlush(m_display);
+  }
+
+  void Beep() override {
+    XBell(m_display, 0);
+    XFlush(m_display);
+  }
+
+private:
+  bool Translate(const XEvent& x, Event& e) {
+    auto found = m_windows.find(x.xany.window);
+    if (found == m_windows.end()) return false;
+    e = Event{};
+    e.window = found->second;
+    switch (x.type) {
+      case Expose:
+        if (x.xexpose.count != 0) return false;
+        e.type = EventType::Repaint;
+        return true;
+      case MotionNotify:
+        e.type = EventType::MouseMove;
+        e.screenX = x.xmotion.x_root;
+        e.screenY = x.xmotion.y_root;
+        break;
+      case ButtonPress:
+      case ButtonRelease:
+        if (x.xbutton.button != Button1 && x.xbutton.button != Button3) return false;
+        e.type = x.type == ButtonPress ? EventType::ButtonDown : EventType::ButtonUp;
+        e.button = x.xbutton.button == Button1 ? 1 : 3;
+        e.screenX = x.xbutton.x_root;
+        e.screenY = x.xbutton.y_root;
+        break;
+      case LeaveNotify:
+        e.type = EventType::Leave;
+        e.screenX = x.xcrossing.x_root;
+        e.screenY = x.xcrossing.y_root;
+        break;
+      case KeyPress: {
+        KeySym sym = XLookupKeysym(const_cast<XKeyEvent*>(&x.xkey), 0);
+        if (sym == XK_Return || sym == XK_KP_Enter) e.key = VK_RETURN;
+        else if (sym == XK_Escape) e.key = VK_ESCAPE;
+        else if (sym == XK_space) e.key = VK_SPACE;
+        else return false;
+        e.type = EventType::KeyDown;
+        break;
+      }
+      default: return false;
+    }
+    m_pointer = CPoint(e.screenX, e.screenY);
+    return true;
+  }
+
+  Display* m_display;
+  int m_screen = 0;
+  Visual* m_visual = nullptr;
+  int m_depth = 24;
+  int m_dpi = 96;
+  Cursor m_hand = 0;
+  Cursor m_arrow = 0;
+  Atom m_deleteAtom = 0;
+  CPoint m_pointer;
+  std::unordered_map<Window, NativeWindow*> m_windows;
+};
+
+Backend* CreateX11Backend() {
+  ++g_connections;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return nullptr;
+  return new X11Backend(display);
+}
+
+}  // namespace keld::gui

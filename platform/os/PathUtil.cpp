@@ -1,0 +1,39 @@
+#include "platform/os/PathUtil.h"
+
+CString ToNativeSeparators(CString path) {
+  path.Replace('\\', kPathSeparator);
+  return path;
+}
+
+CString WithoutTrailingSeparator(CString path) {
+  int end = path.GetLength();
+  while (end > 1 && IsPathSeparator(path[end - 1])) --end;
+  return path.Left(end);
+}
+
+CString WithTrailingSeparator(CString folder) {
+  if (folder.IsEmpty()) return folder;
+  int end = folder.GetLength();
+  while (end > 0 && IsPathSeparator(folder[end - 1])) --end;
+  return folder.Left(end) + kPathSeparator;
+}
+
+CString JoinPath(const CString& folder, const CString& name) {
+  if (folder.IsEmpty()) return name;
+  int start = 0;
+  while (start < name.GetLength() && IsPathSeparator(name[start])) ++start;
+  return WithTrailingSeparator(folder) + name.Mid(start);
+}
+
+std::vector<CString> SplitPath(const CString& path) {
+  std::vector<CString> parts;
+  const std::string& text = path.str();
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = start;
+    while (end < text.size() && !IsPathSeparator(text[end])) ++end;
+    if (end > start) parts.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}

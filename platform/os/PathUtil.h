@@ -1,0 +1,33 @@
+// Path joining and separators in one place. Ported hosts write either "\\" or "/";
+// on this system the separator is "/" and folder paths end in it.
+#ifndef KELD_OS_PATHUTIL_H
+#define KELD_OS_PATHUTIL_H
+
+#include <OstrelKeld/classlib/String.h>
+
+#include <vector>
+
+constexpr char kPathSeparator = '/';
+
+inline bool IsPathSeparator(char ch) { return ch == '/' || ch == '\\'; }
+
+// Every "\\" turned into "/".
+CString ToNativeSeparators(CString path);
+
+// The folder with exactly one separator at its end ("" stays "").
+CString WithTrailingSeparator(CString folder);
+
+// The path without separators at its end; a lone root stays "/".
+CString WithoutTrailingSeparator(CString path);
+
+// folder and name joined by one separator, whatever either brings.
+CString JoinPath(const CString& folder, const CString& name);
+
+// The components between separators of either kind; empty ones skipped.
+std::vector<CString> SplitPath(const CString& path);
+
+inline bool IsAbsolutePath(const CString& path) {
+  return !path.IsEmpty() && IsPathSeparator(path[0]);
+}
+
+#endif

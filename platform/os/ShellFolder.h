@@ -1,0 +1,24 @@
+// SHGetSpecialFolderPathA: the shell's special folders. On this system:
+//   CSIDL_COMMON_APPDATA        $KELD_COMMON_APPDATA, else /var/lib
+//   CSIDL_PROGRAM_FILES_COMMON  $KELD_COMMON_FILES, else /opt
+//   CSIDL_PERSONAL              $KELD_DOCUMENTS, else XDG_DOCUMENTS_DIR of
+//                               $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config),
+//                               else $HOME/Documents
+// A setting that is not an absolute path makes the folder unavailable.
+#ifndef KELD_OS_SHELLFOLDER_H
+#define KELD_OS_SHELLFOLDER_H
+
+#include <OstrelKeld/classlib/WinTypes.h>
+
+#define CSIDL_PERSONAL 0x0005
+#define CSIDL_COMMON_APPDATA 0x0023
+#define CSIDL_PROGRAM_FILES_COMMON 0x002B
+#define CSIDL_FLAG_CREATE 0x8000
+
+// Fills path (at least MAX_PATH bytes) with the folder, without a trailing
+// separator. With create TRUE (or CSIDL_FLAG_CREATE) a missing folder is created
+// with its parents, as the shell does; otherwise a missing folder is a failure.
+// FALSE on failure, with path left empty.
+BOOL SHGetSpecialFolderPathA(HWND owner, char* path, int csidl, BOOL create);
+
+#endif

@@ -1,0 +1,175 @@
+// The debug trace as a host sees it: switched by the application's "DEBUG"
+// setting at initialisation, a trace file in the documents, message boxes on the
+// terminal.
+#include "TempTree.h"
+
+#include <OstrelKeld/OstrelKeld.h>
+#include <OstrelKeld/classlib/OleDateTime.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::time_t FixedClock() {
+  std::tm local{};
+  local.tm_year = 2009 - 1900;
+  local.tm_mon = 0;
+  local.tm_mday = 1;
+  local.tm_hour = 10;
+  local.tm_min = 20;
+  local.tm_sec = 30;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+const char kBanner[] =
+    "**********\r\n**********\r\nJanuary 01, 2009 10:20:30\r\n**********\r\n**********\r\n\r\n\r\n";
+
+class DebugTrace : public ::testing::Test {
+protected:
+  void SetUp() override {
+    AfxSetClock(FixedClock);
+    // A message box must not wait for Enter in a test.
+    ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+  }
+  void TearDown() override {
+    AfxSetClock(nullptr);
+    // Leaves tracing off for whatever runs after.
+    module.SetLogModesExternal("Brakvell", false, false);
+    module.KeldInit("Brakvell", nullptr);
+  }
+  // Starts Brakvell with this "DEBUG" value.
+  void StartWith(const char* value) {
+    ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Brakvell", "DEBUG", value));
+    ASSERT_TRUE(module.KeldInit("Brakvell", nullptr));
+  }
+  std::string TraceFile() const { return tree.Path("documents/SpecialDebug_Brakvell.txt"); }
+
+  TempTree tree;
+  CKeldModule module;
+};
+
+}  // namespace
+
+TEST_F(DebugTrace, OffLeavesNoFileAndNoBox) {
+  for (const char* value : {"", "NO", "popup", "file", "PopupPlusFile"}) {
+    StartWith(value);
+    testing::internal::CaptureStderr();
+    CKeldModule::SpecialDebugLogToFile("entry");
+    CKeldModule::SpecialDebugMessageBox("box");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << value;
+    EXPECT_FALSE(fs::exists(TraceFile())) << value;
+  }
+}
+
+TEST_F(DebugTrace, FileModeStartsTheFileWithABannerAndAppendsEntries) {
+  StartWith("FILE");
+  EXPECT_EQ(TempTree::ReadFile(TraceFile()), kBanner);
+  CKeldModule::SpecialDebugLogToFile("first");
+  CKeldModule::SpecialDebugLogToFile("two\nlines");
+  testing::internal::CaptureStderr();
+  CKeldModule::SpecialDebugMessageBox("not shown");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(TempTree::ReadFile(TraceFile()), std::string(kBanner) + "first\r\n\r\ntwo\r\nlines\r\n\r\n");
+
+  // A second start empties the file.
+  ASSERT_TRUE(module.KeldInit("Brakvell", nullptr));
+  EXPECT_EQ(TempTree::ReadFile(TraceFile()), kBanner);
+}
+
+TEST_F(DebugTrace, TheSettingsTraceThemselvesWhileOn) {
+  StartWith("XFILEX");  // a substring is enough
+  // Once the folders exist a read attempts no folder creation, which would trace.
+  EXPECT_EQ(module.GetRegistryTHISAPPExternal("Brakvell", "DEBUG"), "XFILEX");
+  EXPECT_EQ(module.GetLogFilenameExternal("Brakvell"), TraceFile().c_str());
+  EXPECT_EQ(TempTree::ReadFile(TraceFile()), kBanner);
+  // The exported write shows no value; the shared-file creation under it traces.
+  ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Brakvell", "W0", "1"));
+  EXPECT_EQ(TempTree::ReadFile(TraceFile()), std::string(kBanner) + "Os Version is 9\r\n\r\n");
+  // Creating a folder traces its steps.
+  CString path = tree.Path("new/folder").c_str();
+  module.CreatePath(path);
+  std::string text = TempTree::ReadFile(TraceFile());
+  EXPECT_NE(text.find("Path " + tree.Path("new/folder") + " Does Not Exists - Creating\r\n\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Os Version is 9\r\n\r\nCreate Directory Init = 0, Dacl = 0, Group = 0, Sacl = 0\r\n\r\n"),
+            std::string::npos);
+}
+
+TEST_F(DebugTrace, PopupModesShowTheTextOnTheTerminal) {
+  StartWith("POPUP");
+  testing::internal::CaptureStderr();
+  CKeldModule::SpecialDebugMessageBox("look at this");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("look at this\n"), std::string::npos);
+  CKeldModule::SpecialDebugLogToFile("no file");
+  EXPECT_FALSE(fs::exists(TraceFile()));
+
+  testing::internal::CaptureStderr();
+  StartWith("POPUPPLUSFILE");
+  std::string shown = testing::internal::GetCapturedStderr();
+  // The initialisation reads "DEBUG" under the earlier mode, which shows it.
+  EXPECT_NE(shown.find("GetRegistryTHISAPP: \nDEBUG = POPUPPLUSFILE"), std::string::npos) << shown;
+  testing::internal::CaptureStderr();
+  CKeldModule::SpecialDebugMessageBox("both");
+  CKeldModule::SpecialDebugLogToFile("both");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("both\n"), std::string::npos);
+  EXPECT_EQ(TempTree::ReadFile(TraceFile()), std::string(kBanner) + "both\r\n\r\n");
+}
+
+TEST_F(DebugTrace, ModesAreStoredAndReadPerApplication) {
+  bool file = true, popup = true;
+  module.GetLogModesExternal("Brakvell", file, popup);
+  EXPECT_FALSE(file);
+  EXPECT_FALSE(popup);
+  struct Case {
+    bool file, popup;
+    const char* stored;
+  } cases[] = {{true, true, "POPUPPLUSFILE"}, {true, false, "FILE"}, {false, true, "POPUP"}, {false, false, ""}};
+  for (const Case& c : cases) {
+    EXPECT_TRUE(module.SetLogModesExternal("brakvell", c.file, c.popup));
+    EXPECT_EQ(module.GetRegistryTHISAPPExternal("Brakvell", "DEBUG"), c.stored);
+    module.GetLogModesExternal("BRAKVELL", file, popup);
+    EXPECT_EQ(file, c.file);
+    EXPECT_EQ(popup, c.popup);
+  }
+  std::string store = TempTree::ReadFile(tree.Path("appdata/WinVornSys/BRK.keldf"));
+  EXPECT_EQ(store.find("DEBUG"), std::string::npos);  // removed, not stored empty
+
+  module.GetLogModesExternal("No Such Program", file, popup);
+  EXPECT_FALSE(file || popup);
+  EXPECT_FALSE(module.SetLogModesExternal("No Such Program", true, true));
+}
+
+TEST_F(DebugTrace, TheRunningModeChangesOnlyAtTheNextStart) {
+  StartWith("FILE");
+  EXPECT_TRUE(module.SetLogModesExternal("Brakvell", false, false));
+  CKeldModule::SpecialDebugLogToFile("still traced");
+  EXPECT_EQ(TempTree::ReadFile(TraceFile()), std::string(kBanner) + "Os Version is 9\r\n\r\nstill traced\r\n\r\n");
+}
+
+TEST_F(DebugTrace, FileNames) {
+  EXPECT_EQ(module.GetLogFilenameExternal("Brakvell"), TraceFile().c_str());
+  EXPECT_EQ(module.GetLogFilenameExternal(""), tree.Path("documents/SpecialDebug_.txt").c_str());
+  setenv("KELD_DOCUMENTS", "relative", 1);
+  EXPECT_EQ(module.GetLogFilenameExternal("Brakvell"), "");
+}
+
+TEST_F(DebugTrace, AnUnwritableTraceLosesTheEntrySilently) {
+  StartWith("FILE");
+  // Documents the shell cannot provide: the trace resolves nothing and writes nothing.
+  TempTree::WriteFile(tree.Path("blocker"), "file");
+  setenv("KELD_DOCUMENTS", tree.Path("blocker/docs").c_str(), 1);
+  CKeldModule::SpecialDebugLogToFile("lost");
+  EXPECT_EQ(TempTree::ReadFile(TraceFile()), kBanner);
+  // The trace file itself cannot be opened.
+  setenv("KELD_DOCUMENTS", tree.Path("documents").c_str(), 1);
+  fs::remove(TraceFile());
+  fs::create_directory(TraceFile());
+  CKeldModule::SpecialDebugLogToFile("lost too");
+  EXPECT_TRUE(fs::is_directory(TraceFile()));
+}

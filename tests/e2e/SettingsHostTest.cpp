@@ -1,0 +1,141 @@
+// keldhost's folder, settings and trace commands, run as a user or administrator
+// would, in a private tree that the runs share.
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+class SettingsHost : public ::testing::Test {
+protected:
+  // prefix: a command that runs keldhost (setpriv ...), or nothing.
+  Outcome Run(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {}) {
+    Outcome run;
+    std::string outPath = tree.Path("stdout"), errPath = tree.Path("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::vector<std::string> all = prefix;
+    all.push_back(KELDHOST_FILE);
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    run.out = TempTree::ReadFile(outPath);
+    run.err = TempTree::ReadFile(errPath);
+    return run;
+  }
+
+  TempTree tree;
+};
+
+}  // namespace
+
+TEST_F(SettingsHost, FoldersListsTheLayout) {
+  Outcome run = Run({"--app", "Brakvell", "folders"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string company = "VORN Ostrel Redevizedo Inc";
+  for (const std::string& line : {
+           "All users:             " + tree.Path("appdata") + "\n",
+           "Family root:           " + tree.Path("appdata/") + company + "/\n",
+           "Settings folder:       " + tree.Path("appdata/WinVornSys/") + "\n",
+           "System folder:         " + tree.Path("common/") + company + "/VornSys/\n",
+           "Documents:             " + tree.Path("documents/") + "\n",
+           "Application folder:    " + tree.Path("documents/VORN/Brakvell/") + "\n",
+           "Autosave folder:       " + tree.Path("documents/VORN/Brakvell/Autosave/") + "\n",
+           "Settings file:         " + tree.Path("appdata/WinVornSys/BRK.keldf") + "\n",
+           "Trace file:            " + tree.Path("documents/SpecialDebug_Brakvell.txt") + "\n",
+       })
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  EXPECT_TRUE(fs::is_directory(tree.Path("common/") + company + "/VornSys"));
+}
+
+TEST_F(SettingsHost, SetAndGetForTheRunningAndANamedApplication) {
+  EXPECT_EQ(Run({"--app", "Brakvell", "set", "W0", "  44000 "}).exitCode, 0);
+  Outcome get = Run({"--app", "brakvell", "get", "W0"});
+  EXPECT_EQ(get.exitCode, 0);
+  EXPECT_EQ(get.out, "44000\n");
+  EXPECT_EQ(Run({"get-for", "Brakvell", "w0"}).out, "44000\n");
+  EXPECT_EQ(Run({"set-for", "Tessaloft32", "Check For Upgrade", "NO"}).exitCode, 0);
+  EXPECT_EQ(Run({"--app", "Tessaloft32", "get", "Check For Upgrade"}).out, "NO\n");
+  EXPECT_EQ(Run({"--app", "Tessaloft32", "get", "W0"}).out, "\n");
+
+  Outcome unknown = Run({"set-for", "Nothing Known", "W0", "1"});
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_EQ(unknown.err, "keldhost: Nothing Known has no settings store (not in the catalogue)\n");
+  EXPECT_EQ(Run({"get-for", "Brakvell"}).exitCode, 2);
+}
+
+TEST_F(SettingsHost, AStoreThatCannotBeWrittenExitsOneWithAReason) {
+  fs::create_directories(tree.Path("appdata/WinVornSys/BRK.keldf"));
+  Outcome run = Run({"--app", "Brakvell", "set", "W0", "1"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.rfind("keldhost: cannot store W0 in " + tree.Path("appdata/WinVornSys/BRK.keldf") + ": ", 0),
+            0u)
+      << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+}
+
+TEST_F(SettingsHost, AnotherUserCannotWriteARestrictedStore) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as a second user";
+  ASSERT_EQ(Run({"--app", "Brakvell", "set", "W0", "1"}).exitCode, 0);
+  fs::permissions(tree.Root(), fs::perms(0755));
+  fs::permissions(tree.Path("appdata/WinVornSys"), fs::perms(0755));
+  fs::permissions(tree.Path("appdata/WinVornSys/BRK.keldf"), fs::perms(0644));
+  const std::vector<std::string> nobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  Outcome run = Run({"--app", "Brakvell", "set", "W0", "2"}, nobody);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("cannot store W0 in " + tree.Path("appdata/WinVornSys/BRK.keldf")), std::string::npos)
+      << run.err;
+  Outcome read = Run({"--app", "Brakvell", "get", "W0"}, nobody);
+  EXPECT_EQ(read.out, "1\n");
+}
+
+TEST_F(SettingsHost, TraceFollowsTheStoredModes) {
+  Outcome off = Run({"--app", "Brakvell", "trace", "nothing"});
+  EXPECT_EQ(off.exitCode, 0);
+  EXPECT_NE(off.err.find("tracing is off for Brakvell"), std::string::npos);
+  EXPECT_FALSE(fs::exists(tree.Path("documents/SpecialDebug_Brakvell.txt")));
+
+  EXPECT_EQ(Run({"logmodes", "Brakvell", "both"}).exitCode, 0);
+  EXPECT_EQ(Run({"logmodes", "brakvell"}).out, "both\n");
+  Outcome on = Run({"--app", "Brakvell", "trace", "hello", "there"});
+  EXPECT_EQ(on.exitCode, 0);
+  EXPECT_EQ(on.out, tree.Path("documents/SpecialDebug_Brakvell.txt") + "\n");
+  EXPECT_NE(on.err.find("hello there\n"), std::string::npos) << on.err;  // the message box
+  std::string text = TempTree::ReadFile(tree.Path("documents/SpecialDebug_Brakvell.txt"));
+  EXPECT_EQ(text.rfind("**********\r\n**********\r\n", 0), 0u);
+  EXPECT_EQ(text.substr(text.size() - 15), "hello there\r\n\r\n");
+
+  EXPECT_EQ(Run({"logmodes", "Brakvell", "off"}).exitCode, 0);
+  EXPECT_EQ(Run({"logmodes", "Brakvell"}).out, "off\n");
+  EXPECT_EQ(Run({"logmodes", "Brakvell", "loud"}).exitCode, 2);
+}

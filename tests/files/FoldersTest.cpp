@@ -1,0 +1,203 @@
+// The folder layout: paths, creation level by level, and the move of the former
+// settings folder.
+#include "TraceFixture.h"
+
+#include "files/FolderLayout.h"
+#include "platform/os/ShellFileOperation.h"
+
+#include <OstrelKeld/KeldModule.h>
+
+#include <cerrno>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kCompany[] = "VORN Ostrel Redevizedo Inc";
+
+std::string S(const CString& text) { return text.GetString(); }
+
+}  // namespace
+
+using Folders = TracedTree;
+
+TEST_F(Folders, EachFolderOfTheLayout) {
+  CKeldModule module;
+  const std::string appdata = tree.Path("appdata"), docs = tree.Path("documents");
+  EXPECT_EQ(S(CKeldModule::GetAllUsersDir()), appdata);  // the one without a separator at its end
+  EXPECT_EQ(S(CKeldModule::GetVornRootDir()), appdata + "/" + kCompany + "/");
+  EXPECT_EQ(S(CKeldModule::GetKeldFDir()), appdata + "/WinVornSys/");
+  EXPECT_EQ(S(module.GetDefaultVornSystemDir()), tree.Path("common/") + kCompany + "/VornSys/");
+  EXPECT_EQ(S(CKeldModule::GetVornSystemDir()), tree.Path("common/") + kCompany + "/VornSys/");
+  EXPECT_EQ(S(CKeldModule::GetErrorReportingDir()), docs + "/");
+  EXPECT_EQ(S(CKeldModule::GetUserRootDir()), docs + "/VORN/");
+  for (const std::string& shared : {appdata + "/" + kCompany, appdata + "/WinVornSys",
+                                    tree.Path("common/") + kCompany + "/VornSys"}) {
+    EXPECT_TRUE(fs::is_directory(shared)) << shared;
+    EXPECT_EQ(ModeOf(shared), 0777u) << shared;
+  }
+  // The user's own folders keep the user's rights.
+  EXPECT_EQ(ModeOf(docs + "/VORN"), 0755u);
+}
+
+TEST_F(Folders, PerUserApplicationFoldersNeedTheCurrentEntry) {
+  CKeldModule module;
+  EXPECT_EQ(S(module.GetUserAppRootDir()), "");
+  EXPECT_EQ(S(module.GetUserAppTemporaryDir()), "");
+  EXPECT_FALSE(fs::exists(tree.Path("documents/VORN")));
+  ASSERT_TRUE(module.KeldInit("brakvell", nullptr));
+  const std::string app = tree.Path("documents/VORN/Brakvell/");
+  EXPECT_EQ(S(module.GetUserAppRootDir()), app);
+  EXPECT_EQ(S(module.GetUserAppTemporaryDir()), app + "Temp/");
+  EXPECT_EQ(S(module.GetUserAppAutosaveDir()), app + "Autosave/");
+  EXPECT_TRUE(fs::is_directory(app + "Temp"));
+  EXPECT_TRUE(fs::is_directory(app + "Autosave"));
+
+  // A documents folder that cannot hold the application folder.
+  TempTree::WriteFile(tree.Path("documents/VORN2"), "a file");
+  setenv("KELD_DOCUMENTS", tree.Path("documents/VORN2").c_str(), 1);
+  EXPECT_EQ(S(module.GetUserAppRootDir()), "");
+  EXPECT_EQ(S(module.GetUserAppAutosaveDir()), "");
+}
+
+TEST_F(Folders, UnavailableBaseFoldersGiveEmptyPaths) {
+  CKeldModule module;
+  for (const char* name : {"KELD_COMMON_APPDATA", "KELD_COMMON_FILES", "KELD_DOCUMENTS"})
+    setenv(name, "not/absolute", 1);
+  EXPECT_EQ(S(CKeldModule::GetAllUsersDir()), "");
+  EXPECT_EQ(S(CKeldModule::GetVornRootDir()), "");
+  EXPECT_EQ(S(CKeldModule::GetKeldFDir()), "");
+  EXPECT_EQ(S(CKeldModule::GetErrorReportingDir()), "");
+  EXPECT_EQ(S(CKeldModule::GetUserRootDir()), "");
+  // The default is the suffix alone; the system folder is not made at the root.
+  EXPECT_EQ(S(module.GetDefaultVornSystemDir()), std::string("/") + kCompany + "/VornSys/");
+  EXPECT_EQ(S(CKeldModule::GetVornSystemDir()), "");
+  EXPECT_FALSE(fs::exists(std::string("/") + kCompany));
+  EXPECT_FALSE(fs::exists("not"));
+}
+
+TEST(SystemFolderName, NormalisesTheSuffix) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"/opt/X/VornSys/", "/opt/X/VornSys/"},
+      {"  /opt/X/vornsys//  ", "/opt/X/VornSys/"},
+      {"/opt/X\\VORNSYS\\", "/opt/X/VornSys/"},
+      {"/opt/X//VornSys", "/opt/X/VornSys/"},
+      {"/opt/X", "/opt/X/VornSys/"},
+      {"/opt/XVornSys", "/opt/XVornSys/VornSys/"},
+      {"/VornSys/", ""},
+      {"   ", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(S(NormaliseSystemDir(c.in)), c.out) << c.in;
+}
+
+TEST_F(Folders, CreatePathMakesEachLevelFromTheRoot) {
+  CKeldModule module;
+  ClearTrace();
+  CString path = (tree.Root() + "/A\\B//C/").c_str();
+  const std::string asked = S(path);
+  module.CreatePath(path);
+  EXPECT_EQ(S(path), tree.Root() + "/A/B//C/");
+  EXPECT_TRUE(fs::is_directory(tree.Path("A/B/C")));
+  EXPECT_EQ(ModeOf(tree.Path("A/B")), 0777u);
+  std::string trace = Trace();
+  EXPECT_EQ(trace.rfind("Path " + asked + " Does Not Exists - Creating\r\n\r\nOs Version is 9\r\n\r\n", 0), 0u)
+      << trace;
+
+  // An existing path is left exactly as given.
+  ClearTrace();
+  CString existing = (tree.Root() + "//A/B/").c_str();
+  module.CreatePath(existing);
+  EXPECT_EQ(S(existing), tree.Root() + "//A/B/");
+  EXPECT_FALSE(fs::exists(TraceFile()));
+  CString empty;
+  module.CreatePath(empty);
+  EXPECT_EQ(S(empty), "");
+}
+
+TEST_F(Folders, CreatePathEmptiesThePathAtARefusedLevel) {
+  CKeldModule module;
+  TempTree::WriteFile(tree.Path("A/file"), "in the way");
+  CString path = (tree.Root() + "/A/file/B/C").c_str();
+  module.CreatePath(path);
+  EXPECT_EQ(S(path), "");
+  EXPECT_TRUE(fs::is_directory(tree.Path("A")));
+  EXPECT_EQ(TempTree::ReadFile(tree.Path("A/file")), "in the way");
+}
+
+TEST_F(Folders, CreatePathStartsARelativePathAtItsFirstComponent) {
+  CKeldModule module;
+  fs::path before = fs::current_path();
+  fs::current_path(tree.Root());
+  CString path = "rel\\x/y";
+  module.CreatePath(path);
+  fs::current_path(before);
+  EXPECT_EQ(S(path), "rel/x/y");
+  EXPECT_TRUE(fs::is_directory(tree.Path("rel/x/y")));
+}
+
+// The former settings folder.
+
+class FormerSettings : public TracedTree {
+protected:
+  std::string Former(const std::string& name = "") const {
+    return tree.Path("appdata/") + kCompany + "/KeldF" + (name.empty() ? "" : "/" + name);
+  }
+  std::string New(const std::string& name = "") const { return tree.Path("appdata/WinVornSys/") + name; }
+};
+
+TEST_F(FormerSettings, MovesIntoAMissingNewFolderSilently) {
+  TempTree::WriteFile(Former("BRK.keldf"), "[RootKey]\r\nW0=40000\r\n");
+  TempTree::WriteFile(Former("TSL.keldf"), "[RootKey]\r\nDEBUG=FILE\r\n");
+  ClearTrace();
+  EXPECT_EQ(S(CKeldModule::GetKeldFDir()), New());
+  EXPECT_FALSE(fs::exists(Former()));
+  EXPECT_EQ(TempTree::ReadFile(New("BRK.keldf")), "[RootKey]\r\nW0=40000\r\n");
+  EXPECT_EQ(TempTree::ReadFile(New("TSL.keldf")), "[RootKey]\r\nDEBUG=FILE\r\n");
+  EXPECT_EQ(Trace().find("SHFileOperation"), std::string::npos);
+}
+
+TEST_F(FormerSettings, NeverOverwritesWhatTheNewFolderHas) {
+  TempTree::WriteFile(Former("BRK.keldf"), "old brakvell");
+  TempTree::WriteFile(Former("TSL.keldf"), "old tessaloft");
+  TempTree::WriteFile(New("BRK.keldf"), "new brakvell");
+  CKeldModule::GetKeldFDir();
+  EXPECT_EQ(TempTree::ReadFile(New("BRK.keldf")), "new brakvell");
+  EXPECT_EQ(TempTree::ReadFile(New("TSL.keldf")), "old tessaloft");
+  EXPECT_EQ(TempTree::ReadFile(Former("BRK.keldf")), "old brakvell");  // kept, not lost
+  EXPECT_NE(Trace().find("SHFileOperation (Move Files) failed with error code 183"), std::string::npos);
+
+  fs::remove(Former("BRK.keldf"));
+  CKeldModule::GetKeldFDir();
+  EXPECT_FALSE(fs::exists(Former()));  // empty, so removed
+}
+
+namespace {
+int RenameAcrossDevices(const char*, const char*) {
+  errno = EXDEV;
+  return -1;
+}
+}  // namespace
+
+TEST_F(FormerSettings, CopiesAcrossFileSystems) {
+  TempTree::WriteFile(Former("BRK.keldf"), "brakvell");
+  SetFileOperationRenameForTesting(RenameAcrossDevices);
+  CString folder = CKeldModule::GetKeldFDir();
+  SetFileOperationRenameForTesting(nullptr);
+  EXPECT_EQ(S(folder), New());
+  EXPECT_EQ(TempTree::ReadFile(New("BRK.keldf")), "brakvell");
+  EXPECT_FALSE(fs::exists(Former()));
+}
+
+TEST_F(FormerSettings, ALinkInTheFormerFolderPlaceIsNotMoved) {
+  TempTree::WriteFile(tree.Path("elsewhere/secret"), "not settings");
+  fs::create_directories(tree.Path("appdata/") + kCompany);
+  fs::create_directory_symlink(tree.Path("elsewhere"), Former());
+  EXPECT_EQ(S(CKeldModule::GetKeldFDir()), New());
+  EXPECT_FALSE(fs::is_symlink(tree.Path("appdata/WinVornSys")));
+  EXPECT_FALSE(fs::exists(New("secret")));
+  EXPECT_EQ(TempTree::ReadFile(tree.Path("elsewhere/secret")), "not settings");
+}

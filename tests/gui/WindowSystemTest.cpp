@@ -1,0 +1,310 @@
+// The window system on the headless backend: dialog templates and units, modal
+// runs, messages to controls and parents, timers, capture, drawing and the
+// message box.
+#include "tests/gui/HeadlessFixture.h"
+
+#include "platform/gui/GdiInternal.h"
+#include "platform/gui/Static.h"
+
+#include "TempTree.h"
+
+#include <OstrelKeld/KeldModule.h>
+#include <OstrelKeld/classlib/MessageBox.h>
+#include <OstrelKeld/classlib/ModuleState.h>
+
+#include <gmock/gmock.h>
+
+#include <cairo.h>
+
+#include <cstring>
+#include <filesystem>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+const DWORD kText = WS_CHILD | WS_VISIBLE;
+const DLGITEMTEMPLATE_K kItems[] = {
+    {"STATIC", "Message", 4063, kText | SS_LEFT, WS_EX_TRANSPARENT, 15, 95, 292, 8},
+    {"STATIC", "[X]", 4065, kText | SS_NOTIFY, 0, 305, 3, 10, 8},
+};
+const DLGTEMPLATE_K kTemplate = {WS_POPUP | DS_SETFONT | DS_FIXEDSYS, 0, 0, 0, 319, 186, "", 8, FW_NORMAL,
+                                 "MS Shell Dlg", kItems, 2};
+
+class RecordingDialog : public PictureDialog {
+public:
+  std::vector<std::string> log;
+  UINT_PTR closeAfter = 0;  // a timer that closes the dialog
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (closeAfter) SetTimer(1, static_cast<UINT>(closeAfter));
+    return TRUE;
+  }
+  void OnTimer(UINT_PTR id) override {
+    log.push_back("timer " + std::to_string(id));
+    KillTimer(id);
+    PostMessage(WM_CLOSE);
+  }
+  void OnLButtonDown(UINT, CPoint p) override { log.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+  void OnCancel() override {
+    log.push_back("cancel");
+    CDialog::OnCancel();
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    log.push_back("command " + std::to_string(LOWORD(wParam)) + "/" + std::to_string(HIWORD(wParam)));
+    return CDialog::OnCommand(wParam, lParam);
+  }
+};
+
+using WindowSystemTest = HeadlessTest;
+
+TEST_F(WindowSystemTest, TemplateUnitsBecomePixelsWithTheFontsBaseUnits) {
+  RecordingDialog dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(&kTemplate));
+  LOGFONTA lf{};
+  dlg.GetFont()->GetLogFont(&lf);
+  EXPECT_EQ(lf.lfHeight, -11);  // 8 points at 96 dpi
+  CSize base = DialogBaseUnitsOf(static_cast<HFONT>(dlg.GetFont()->m_hObject), 96);
+  EXPECT_GE(base.cx, 5);
+  EXPECT_LE(base.cx, 8);
+  EXPECT_GE(base.cy, 11);
+  EXPECT_LE(base.cy, 15);
+
+  CRect client;
+  dlg.GetClientRect(&client);
+  EXPECT_EQ(client.Width(), MulDiv(319, base.cx, 4));
+  EXPECT_EQ(client.Height(), MulDiv(186, base.cy, 8));
+  CWnd* message = dlg.GetDlgItem(4063);
+  ASSERT_NE(message, nullptr);
+  CRect r;
+  message->GetWindowRect(&r);
+  dlg.ScreenToClient(&r);
+  EXPECT_EQ(r, CRect(MulDiv(15, base.cx, 4), MulDiv(95, base.cy, 8), MulDiv(307, base.cx, 4), MulDiv(103, base.cy, 8)));
+  EXPECT_EQ(message->GetExStyle(), static_cast<DWORD>(WS_EX_TRANSPARENT));
+  CString text;
+  message->GetWindowText(text);
+  EXPECT_STREQ(text, "Message");
+}
+
+TEST_F(WindowSystemTest, BaseUnitsGrowWithTheResolution) {
+  gui->SetDpi(192);
+  RecordingDialog dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(&kTemplate));
+  LOGFONTA lf{};
+  dlg.GetFont()->GetLogFont(&lf);
+  EXPECT_EQ(lf.lfHeight, -21);
+  CSize big = DialogBaseUnitsOf(static_cast<HFONT>(dlg.GetFont()->m_hObject), 192);
+  EXPECT_GE(big.cy, 21);
+}
+
+TEST_F(WindowSystemTest, ClicksReachNotifyingStaticsOthersFallThrough) {
+  RecordingDialog dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(&kTemplate));
+  dlg.ShowWindow(SW_SHOW);
+  gui->Pump();
+  // The plain text lets the click through to the dialog, at the dialog's point.
+  CWnd* message = dlg.GetDlgItem(4063);
+  CPoint p = OnScreen(*message, 4, 2);
+  gui->Click(p.x, p.y);
+  CPoint inDialog = p;
+  dlg.ScreenToClient(&inDialog);
+  ASSERT_EQ(dlg.log.size(), 1u);
+  EXPECT_EQ(dlg.log[0], "down " + std::to_string(inDialog.x) + "," + std::to_string(inDialog.y));
+  // SS_NOTIFY: the parent gets STN_CLICKED as command 4065.
+  p = OnScreen(*dlg.GetDlgItem(4065), 2, 2);
+  gui->Click(p.x, p.y);
+  EXPECT_EQ(dlg.log.back(), "command 4065/0");
+}
+
+TEST_F(WindowSystemTest, CloseEndsAModalRunAsCancel) {
+  gui->PretendDisplay(true);
+  RecordingDialog dlg;
+  dlg.closeAfter = 5000;
+  dlg.InitModalIndirect(&kTemplate);
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.log, (std::vector<std::string>{"timer 1", "command 2/0", "cancel"}));
+  EXPECT_EQ(dlg.m_hWnd, nullptr);
+  EXPECT_EQ(gui->NativeWindows(), 0);
+}
+
+TEST_F(WindowSystemTest, ModalRunTakesInputUntilEndDialog) {
+  gui->PretendDisplay(true);
+  RecordingDialog dlg;
+  dlg.InitModalIndirect(&kTemplate);
+  gui->QueueKey(VK_RETURN);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+TEST_F(WindowSystemTest, WithoutDisplayDoModalReturnsAtOnce) {
+  RecordingDialog dlg;
+  dlg.InitModalIndirect(&kTemplate);
+  EXPECT_EQ(dlg.DoModal(), -1);
+  EXPECT_TRUE(dlg.log.empty());
+  // The library's templates are found only in its resource context.
+  CDialog about(4013);
+  EXPECT_EQ(about.DoModal(), -1);
+}
+
+TEST_F(WindowSystemTest, SnapshotDirGetsTheFirstFrameOfEachRun) {
+  TempTree tree;
+  setenv("KELD_SNAPSHOT_DIR", tree.Root().c_str(), 1);
+  {
+    CDialog none(4013);  // not in the library's context: no template, no picture
+    EXPECT_EQ(none.DoModal(), -1);
+  }
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("4013-1.png")));
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  for (int run = 0; run < 2; ++run) {
+    CDialog about(4013);
+    EXPECT_EQ(about.DoModal(), -1);
+  }
+  unsetenv("KELD_SNAPSHOT_DIR");
+  for (const char* name : {"4013-1.png", "4013-2.png"}) {
+    cairo_surface_t* png = cairo_image_surface_create_from_png(tree.Path(name).c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << name;
+    EXPECT_GT(cairo_image_surface_get_width(png), 300);
+    cairo_surface_destroy(png);
+  }
+  EXPECT_EQ(gui->NativeWindows(), 0);
+}
+
+TEST_F(WindowSystemTest, TimersFireByPeriodUntilKilled) {
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  struct Counter : CWnd {
+    int ticks = 0;
+    void OnTimer(UINT_PTR) override { ++ticks; }
+  } counter;
+  ASSERT_TRUE(counter.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  counter.SetTimer(7, 100);
+  gui->AdvanceClock(99);
+  EXPECT_EQ(counter.ticks, 0);
+  gui->AdvanceClock(251);
+  EXPECT_EQ(counter.ticks, 3);
+  EXPECT_TRUE(counter.KillTimer(7));
+  gui->AdvanceClock(1000);
+  EXPECT_EQ(counter.ticks, 3);
+  EXPECT_FALSE(counter.KillTimer(7));
+}
+
+TEST_F(WindowSystemTest, CaptureTakesMovesOutsideTheWindow) {
+  struct Mover : CWnd {
+    std::vector<CPoint> moves;
+    void OnMouseMove(UINT, CPoint p) override { moves.push_back(p); }
+  } mover;
+  ASSERT_TRUE(mover.CreateEx(0, "BOX", "", WS_POPUP | WS_VISIBLE, CRect(100, 100, 200, 200), nullptr, 0));
+  gui->MovePointer(500, 500);
+  EXPECT_TRUE(mover.moves.empty());
+  mover.SetCapture();
+  EXPECT_TRUE(gui->Grabbed());
+  gui->MovePointer(700, 300);
+  ASSERT_EQ(mover.moves.size(), 1u);
+  EXPECT_EQ(mover.moves[0], CPoint(600, 200));
+  ReleaseCapture();
+  EXPECT_FALSE(gui->Grabbed());
+  gui->MovePointer(710, 300);
+  EXPECT_EQ(mover.moves.size(), 1u);
+  // Dragging as the dialogs do: press at (40, 20), pointer to (700, 300).
+  mover.SetWindowPos(nullptr, 700 - 40, 300 - 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  CRect r;
+  mover.GetWindowRect(&r);
+  EXPECT_EQ(r.TopLeft(), CPoint(660, 280));
+}
+
+TEST_F(WindowSystemTest, BlitsCopyStretchAndKeyOut) {
+  CBitmap source;
+  source.CreateBitmap24(4, 2);
+  CDC src;
+  src.CreateCompatibleDC(nullptr);
+  src.SelectObject(&source);
+  src.FillSolidRect(0, 0, 2, 2, RGB(255, 128, 255));  // the key colour
+  src.FillSolidRect(2, 0, 2, 2, RGB(20, 40, 60));
+
+  CBitmap target;
+  target.CreateBitmap24(16, 8);
+  CDC dst;
+  dst.CreateCompatibleDC(&src);
+  CBitmap* old = dst.SelectObject(&target);
+  dst.FillSolidRect(0, 0, 16, 8, RGB(1, 2, 3));
+  dst.TransparentBlt(0, 0, 4, 2, &src, 0, 0, 4, 2, RGB(255, 128, 255));
+  EXPECT_EQ(dst.GetPixel(0, 0), RGB(1, 2, 3));
+  EXPECT_EQ(dst.GetPixel(3, 1), RGB(20, 40, 60));
+
+  dst.SetStretchBltMode(HALFTONE);
+  dst.StretchBlt(0, 4, 16, 4, &src, 0, 0, 4, 2, SRCCOPY);
+  EXPECT_EQ(dst.GetPixel(1, 5), RGB(255, 128, 255));
+  EXPECT_EQ(dst.GetPixel(15, 7), RGB(20, 40, 60));
+  dst.SelectObject(old);
+}
+
+TEST_F(WindowSystemTest, TextIsMeasuredWithTheRealFace) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  auto width = [&](const char* face, int points, int weight, const char* text) {
+    LOGFONTA lf{};
+    lf.lfHeight = -MulDiv(points, dc.GetDeviceCaps(LOGPIXELSY), 72);
+    lf.lfWeight = weight;
+    std::strcpy(lf.lfFaceName, face);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    CSize s = dc.GetTextExtent(CString(text));
+    dc.SelectObject(old);
+    return s;
+  };
+  CSize small = width("Verdana", 7, FW_NORMAL, "Technical Library");
+  CSize large = width("Verdana", 10, FW_BOLD, "Technical Library");
+  EXPECT_GT(large.cx, small.cx);
+  EXPECT_GT(large.cy, small.cy);
+  EXPECT_GT(width("Arial", 9, FW_NORMAL, "WWWW").cx, width("Arial", 9, FW_NORMAL, "iiii").cx);
+  EXPECT_GT(width("Arial", 9, FW_NORMAL, "\x99").cx, 0);
+  EXPECT_EQ(width("MS Shell Dlg", 8, FW_NORMAL, "").cx, 0);
+  EXPECT_EQ(keld::gui::AnsiToUtf8("V.O.R.N. \x99 \x80", -1), "V.O.R.N. \xE2\x84\xA2 \xE2\x82\xAC");
+}
+
+TEST_F(WindowSystemTest, MessageBoxWithDisplayIsAModalBox) {
+  gui->PretendDisplay(true);
+  gui->QueueKey(VK_RETURN);
+  int presents = gui->Presents();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(AfxMessageBox("Unable to open hyperlink:\n\nThe DDE transaction failed.", MB_ICONEXCLAMATION), IDOK);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // not the terminal
+  EXPECT_GT(gui->Presents(), presents);
+  EXPECT_EQ(gui->NativeWindows(), 0);
+}
+
+TEST_F(WindowSystemTest, MessageBoxWithoutDisplayGoesToTheTerminal) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(AfxMessageBox("Nothing to show it on", MB_ICONERROR), IDOK);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("Nothing to show it on\n"));
+  EXPECT_EQ(gui->NativeWindows(), 0);
+}
+
+TEST(LazyDisplay, KeldInitOpensNoConnectionAndLogosNeedNone) {
+  TempTree tree;
+  setenv("DISPLAY", ":987", 1);  // no such server; nothing should even try it
+  CKeldModule module;
+  ASSERT_TRUE(module.KeldInit("Brakvell", nullptr));
+  CBitmap* logo = module.GetAppBitMap();
+  ASSERT_NE(logo, nullptr);
+  BITMAP info{};
+  logo->GetBitmap(&info);
+  EXPECT_EQ(info.bmWidth, 125);
+  EXPECT_EQ(info.bmHeight, 80);
+  EXPECT_EQ(info.bmBitsPixel, 24);
+  delete logo;
+  module.Close();
+  EXPECT_FALSE(keld::gui::BackendChosen());
+  EXPECT_EQ(keld::gui::X11ConnectionCount(), 0);
+}
+
+TEST(LazyDisplay, AnUnansweredDisplayFallsBackToHeadless) {
+  setenv("DISPLAY", ":987", 1);
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  EXPECT_EQ(keld::gui::X11ConnectionCount(), 1);
+  EXPECT_FALSE(keld::gui::CurrentBackend().HasDisplay());
+}
+
+}  // namespace

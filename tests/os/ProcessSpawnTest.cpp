@@ -1,0 +1,129 @@
+#include "platform/os/LastError.h"
+#include "platform/os/ProcessSpawn.h"
+
+#include "FakePrograms.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct SplitCase {
+  const char* text;
+  Args expected;
+};
+
+// Blocks until path exists or a generous deadline passes; for a program that
+// runs detached, which the test cannot wait for.
+bool AppearsWithin(const std::string& path, std::chrono::seconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(SplitCommandLine, FollowsTheQuotingRules) {
+  const SplitCase cases[] = {
+      {"", {}},
+      {" \t ", {}},
+      {"a  b\tc", {"a", "b", "c"}},
+      {"\"a b\" 'c d'", {"a b", "c d"}},
+      {"a\"b c\"d", {"ab cd"}},
+      {"\"\" x ''", {"", "x", ""}},
+      {R"("say \"hi\"")", {"say \"hi\""}},
+      {R"("a\\" b)", {"a\\", "b"}},
+      {R"("C:\Prog\x" C:\Prog\y)", {"C:\\Prog\\x", "C:\\Prog\\y"}},
+      {R"('no \" escape')", {"no \\\" escape"}},
+      {R"('say "hi"' "it's")", {"say \"hi\"", "it's"}},
+      {"O'Brien.txt", {"O'Brien.txt"}},
+      {"\"open", {"\"open"}},
+      {"; rm -rf ~", {";", "rm", "-rf", "~"}},
+      {"$(id) `id` $HOME * ~ a|b>c", {"$(id)", "`id`", "$HOME", "*", "~", "a|b>c"}},
+  };
+  for (const SplitCase& c : cases) EXPECT_EQ(SplitCommandLine(c.text), c.expected) << c.text;
+  EXPECT_TRUE(SplitCommandLine(nullptr).empty());
+}
+
+TEST(StartProgram, ReportsWhyAProgramCannotStart) {
+  TempTree tree;
+  std::string plain = tree.Path("plain");
+  WriteScript(plain, "exit 0\n", 0644);
+  DWORD pid = 1;
+  EXPECT_EQ(StartProgram(tree.Path("missing").c_str(), {}, nullptr, &pid), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(pid, 0u);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(StartProgram(plain.c_str(), {}, nullptr, &pid), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(StartProgram("keld-no-such-program-on-path", {}, nullptr, &pid), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(StartProgram("", {}, nullptr, &pid), ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(RunProgram, PassesHostileArgumentsVerbatimAndWaits) {
+  TempTree tree;
+  std::string record = tree.Path("argv");
+  std::string program = WriteArgvRecorder(tree.Path("recorder"), record, "exit 3\n");
+  Args args = {"; rm -rf ~", "$(id)", "`id`", "$HOME", "*", "a\nb", "", "'\"\\"};
+  DWORD exitCode = 0;
+  ASSERT_EQ(RunProgram(program.c_str(), args, true, &exitCode), ERROR_SUCCESS);
+  EXPECT_EQ(exitCode, 3u);
+  Args expected = {program};
+  expected.insert(expected.end(), args.begin(), args.end());
+  EXPECT_EQ(ReadArgv(record), expected);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(RunProgram, FindsBareNamesOnPathAndStartsInTheGivenFolder) {
+  TempTree tree;
+  std::string record = tree.Path("argv");
+  WriteArgvRecorder(tree.Path("bin/keld-recorder"), record, "pwd > '" + tree.Path("pwd") + "'\n");
+  PutFirstOnPath(tree.Path("bin"));
+  std::filesystem::create_directories(tree.Path("work"));
+  DWORD pid = 0, exitCode = 1;
+  ASSERT_EQ(StartProgram("keld-recorder", {"x"}, tree.Path("work").c_str(), &pid), ERROR_SUCCESS);
+  ASSERT_NE(pid, 0u);
+  EXPECT_TRUE(WaitForProgram(pid, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  // The kernel hands the script to its interpreter by the path PATH led to.
+  EXPECT_EQ(ReadArgv(record), (Args{tree.Path("bin/keld-recorder"), "x"}));
+  EXPECT_EQ(TempTree::ReadFile(tree.Path("pwd")), std::filesystem::canonical(tree.Path("work")).string() + "\n");
+  // Reaped once: a second wait finds no such child.
+  EXPECT_FALSE(WaitForProgram(pid, &exitCode));
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(RunProgram, ResetsSignalsTheHostIgnores) {
+  TempTree tree;
+  // A non-interactive shell keeps a signal that was ignored when it started; with
+  // the defaults restored it dies of its own SIGINT.
+  std::string program = WriteScript(tree.Path("self-interrupt"), "kill -INT $$\nexit 0\n");
+  std::signal(SIGINT, SIG_IGN);
+  DWORD exitCode = 0;
+  ASSERT_EQ(RunProgram(program.c_str(), {}, true, &exitCode), ERROR_SUCCESS);
+  std::signal(SIGINT, SIG_DFL);
+  EXPECT_EQ(exitCode, 128u + SIGINT);
+}
+
+TEST(RunProgram, DetachedProgramsLeaveNoChildBehind) {
+  TempTree tree;
+  std::string record = tree.Path("argv");
+  std::string program = WriteArgvRecorder(tree.Path("recorder"), record + ".tmp",
+                                          "mv '" + record + ".tmp' '" + record + "'\n");
+  ASSERT_EQ(RunProgram(program.c_str(), {"$(id)"}, false), ERROR_SUCCESS);
+  EXPECT_TRUE(NoChildLeft());
+  ASSERT_TRUE(AppearsWithin(record, std::chrono::seconds(20)));
+  EXPECT_EQ(ReadArgv(record), (Args{program, "$(id)"}));
+
+  EXPECT_EQ(RunProgram(tree.Path("missing").c_str(), {}, false), ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(NoChildLeft());
+}

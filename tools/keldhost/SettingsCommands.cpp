@@ -1,0 +1,112 @@
+// Folders, settings and the trace, as an administrator or a test drives them.
+#include "SettingsCommands.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+CString SettingsFile(CKeldModule& module, const std::string& appName) {
+  CString store = module.GetStoreName(appName.c_str());
+  CString folder = CKeldModule::GetKeldFDir();
+  if (store.IsEmpty() || folder.IsEmpty()) return CString();
+  return folder + store + ".keldf";
+}
+
+// Why a value could not be stored, in one line.
+int FailToStore(CKeldModule& module, const std::string& appName, const std::string& key) {
+  if (module.GetStoreName(appName.c_str()).IsEmpty())
+    return Fail(kExitFailure, "%s has no settings store (not in the catalogue)", appName.c_str());
+  CString file = SettingsFile(module, appName);
+  if (file.IsEmpty()) return Fail(kExitFailure, "the settings folder is not available");
+  const char* reason = "it cannot be written";
+  int probe = access(file, W_OK);
+  if (probe != 0 && errno != ENOENT) reason = std::strerror(errno);
+  return Fail(kExitFailure, "cannot store %s in %s: %s", key.c_str(), file.GetString(), reason);
+}
+
+int Get(HostContext& context, const std::string& appName, const std::string& key) {
+  if (context.module.GetStoreName(appName.c_str()).IsEmpty())
+    return Fail(kExitFailure, "%s has no settings store (not in the catalogue)", appName.c_str());
+  std::printf("%s\n", context.module.GetRegistryTHISAPPExternal(appName.c_str(), key.c_str()).GetString());
+  return kExitOk;
+}
+
+int Set(HostContext& context, const std::string& appName, const std::string& key, const std::string& value) {
+  // The store refuses these: one line per key.
+  if ((key + value).find_first_of("\r\n") != std::string::npos)
+    return Fail(kExitFailure, "cannot store %s: a key or value cannot hold a line break", key.c_str());
+  if (!context.module.SetRegistryTHISAPPExternal(appName.c_str(), key.c_str(), value.c_str()))
+    return FailToStore(context.module, appName, key);
+  return kExitOk;
+}
+
+void PrintFolder(const char* label, const CString& path) {
+  std::printf("%-22s %s\n", label, path.IsEmpty() ? "(not available)" : path.GetString());
+}
+
+}  // namespace
+
+int RunFolders(HostContext& context) {
+  CKeldModule& module = context.module;
+  PrintFolder("All users:", CKeldModule::GetAllUsersDir());
+  PrintFolder("Family root:", CKeldModule::GetVornRootDir());
+  PrintFolder("Settings folder:", CKeldModule::GetKeldFDir());
+  PrintFolder("System folder:", CKeldModule::GetVornSystemDir());
+  PrintFolder("Default system folder:", module.GetDefaultVornSystemDir());
+  PrintFolder("Documents:", CKeldModule::GetErrorReportingDir());
+  PrintFolder("User root:", CKeldModule::GetUserRootDir());
+  PrintFolder("Application folder:", module.GetUserAppRootDir());
+  PrintFolder("Temporary folder:", module.GetUserAppTemporaryDir());
+  PrintFolder("Autosave folder:", module.GetUserAppAutosaveDir());
+  PrintFolder("Program folder:", CKeldModule::GetAppDir());
+  PrintFolder("Settings file:", SettingsFile(module, context.appName));
+  PrintFolder("Trace file:", module.GetLogFilenameExternal(CKeldModule::GetAppName()));
+  return kExitOk;
+}
+
+int RunGet(HostContext& context) { return Get(context, context.appName, context.args[0]); }
+
+int RunSet(HostContext& context) { return Set(context, context.appName, context.args[0], context.args[1]); }
+
+int RunGetFor(HostContext& context) { return Get(context, context.args[0], context.args[1]); }
+
+int RunSetFor(HostContext& context) { return Set(context, context.args[0], context.args[1], context.args[2]); }
+
+int RunLogModes(HostContext& context) {
+  const std::string& appName = context.args[0];
+  CKeldModule& module = context.module;
+  if (module.GetStoreName(appName.c_str()).IsEmpty())
+    return Fail(kExitFailure, "%s has no settings store (not in the catalogue)", appName.c_str());
+  if (context.args.size() == 1) {
+    bool file = false, popup = false;
+    module.GetLogModesExternal(appName.c_str(), file, popup);
+    std::printf("%s\n", file && popup ? "both" : file ? "file" : popup ? "popup" : "off");
+    return kExitOk;
+  }
+  const std::string& mode = context.args[1];
+  bool file = mode == "file" || mode == "both";
+  bool popup = mode == "popup" || mode == "both";
+  if (!file && !popup && mode != "off")
+    return Fail(kExitUsage, "usage: keldhost logmodes APP [off|file|popup|both]");
+  if (!module.SetLogModesExternal(appName.c_str(), file, popup)) return FailToStore(module, appName, "DEBUG");
+  return kExitOk;
+}
+
+int RunTrace(HostContext& context) {
+  std::string text;
+  for (const std::string& word : context.args) text += (text.empty() ? "" : " ") + word;
+  bool file = false, popup = false;
+  context.module.GetLogModesExternal(CKeldModule::GetAppName(), file, popup);
+  // The modes were read at start-up, as the running trace uses them.
+  CKeldModule::SpecialDebugMessageBox(text.c_str());
+  CKeldModule::SpecialDebugLogToFile(text.c_str());
+  if (file)
+    std::printf("%s\n", context.module.GetLogFilenameExternal(CKeldModule::GetAppName()).GetString());
+  if (!file && !popup)
+    std::fprintf(stderr, "keldhost: tracing is off for %s (keldhost logmodes \"%s\" file)\n",
+                 CKeldModule::GetAppName().GetString(), CKeldModule::GetAppName().GetString());
+  return kExitOk;
+}

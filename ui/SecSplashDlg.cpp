@@ -1,0 +1,274 @@
+#include "ui/SecSplashDlg.h"
+
+#include "ui/BitmapDialogPaint.h"
+
+#include <OstrelKeld/BMPDialogHelper.h>
+#include <OstrelKeld/KeldModule.h>
+
+#include <OstrelKeld/classlib/ModuleState.h>
+
+#include "res/ResourceIds.h"
+
+#include "KeldBuildSettings.h"
+
+#include <cstring>
+
+namespace {
+
+const UINT_PTR kCloseTimerId = 1;
+const UINT kSplashMs = 5000;
+
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kGreen = RGB(91, 158, 98);
+const COLORREF kLabel = RGB(127, 171, 157);
+
+// Design coordinates of the three buttons' top-left corners.
+const double kButtonX = 23;
+const double kTechLibraryY = 115;
+const double kTrainingY = 139;
+const double kSupportY = 164;
+
+int DesignX(const CRect& client, double x) {
+  return static_cast<int>(client.Width() * (x / CBMPDialogHelper::m_dBMPWidth));
+}
+
+int DesignY(const CRect& client, double y) {
+  return static_cast<int>(client.Height() * (y / CBMPDialogHelper::m_dBMPHeight));
+}
+
+void MoveKeepingSize(CWnd& control, int x, int y) {
+  CRect r;
+  control.GetClientRect(&r);
+  control.MoveWindow(x, y, r.Width(), r.Height(), TRUE);
+}
+
+}  // namespace
+
+CSecSplashDlg::CSecSplashDlg(CKeldModule* module, CWnd* parent, bool splash, CBitmap* logo)
+    : CDialog(IDD_ABOUTBOX, parent),
+      m_pModule(module),
+      m_pAppBitmap(logo),
+      m_bSplash(splash),
+      m_hBackground(nullptr),
+      m_nCloseTimer(0),
+      m_bDragging(false),
+      m_ptDragOffset(0, 0),
+      m_bLaidOut(false) {
+  m_rcTechLibrary.SetRectEmpty();
+  m_rcTraining.SetRectEmpty();
+  m_rcSupport.SetRectEmpty();
+}
+
+CSecSplashDlg::~CSecSplashDlg() {
+  // The controls go with the window; the background is ours.
+  if (m_hWnd) DestroyWindow();
+  if (m_hBackground) DeleteObject(m_hBackground);
+}
+
+CString CSecSplashDlg::TechLibraryPage() { return CString(KELD_SETTING_WEB_HOST) + "/aboutus/techlibrary.asp"; }
+CString CSecSplashDlg::TrainingPage() { return CString(KELD_SETTING_WEB_HOST) + "/courses/index.asp"; }
+CString CSecSplashDlg::SupportPage() { return CString(KELD_SETTING_WEB_HOST) + "/software/support.asp"; }
+
+CString CSecSplashDlg::LibraryFileName() {
+  // The loader knows the library by its SONAME, which carries the major version.
+  CString version = KELD_SETTING_LIBRARY_VERSION;
+  int dot = version.Find('.');
+  return "libOstrelKeld.so." + (dot >= 0 ? version.Left(dot) : version);
+}
+
+CString CSecSplashDlg::ToolTipText(int controlId) {
+  switch (controlId) {
+    case IDC_ABOUT_TECHLIBRARY: return "Technical Library Website";
+    case IDC_ABOUT_TRAINING: return "Software and Engineering Courses Website";
+    case IDC_ABOUT_SUPPORT: return "Software Support Website";
+    default: return CString();
+  }
+}
+
+void CSecSplashDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, IDC_ABOUT_MODULE_VERSION, m_stcModuleVersion);
+  DDX_Control(dx, IDC_ABOUT_VERSION, m_stcVersion);
+  DDX_Control(dx, IDC_ABOUT_COPYRIGHT, m_stcCopyright);
+  DDX_Control(dx, IDC_ABOUT_RIGHTS, m_stcRights);
+  DDX_Control(dx, IDC_ABOUT_WEB, m_lnkWeb);
+  DDX_Control(dx, IDC_ABOUT_TECHLIBRARY, m_stcTechLibrary);
+  DDX_Control(dx, IDC_ABOUT_TRAINING, m_stcTraining);
+  DDX_Control(dx, IDC_ABOUT_SUPPORT, m_stcSupport);
+  DDX_Control(dx, IDC_ABOUT_CLOSE, m_stcClose);
+}
+
+BOOL CSecSplashDlg::PreTranslateMessage(MSG* msg) {
+  if (m_tipCtrl.m_hWnd) m_tipCtrl.RelayEvent(msg);
+  return CDialog::PreTranslateMessage(msg);
+}
+
+BOOL CSecSplashDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (m_bSplash) m_nCloseTimer = SetTimer(kCloseTimerId, kSplashMs);
+
+  m_hBackground = LoadBitmapA(AfxGetResourceHandle(), m_bSplash ? IDB_SPLASH_BACKGROUND : IDB_ABOUT_BACKGROUND);
+  if (m_hBackground) {
+    BITMAP bm{};
+    GetObjectA(m_hBackground, sizeof(bm), &bm);
+    SetWindowPos(nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER);
+  }
+
+  InitTexts();
+
+  m_lnkTraining.SetTarget(TrainingPage());
+  m_lnkTechLibrary.SetTarget(TechLibraryPage());
+  m_lnkSupport.SetTarget(SupportPage());
+
+  m_tipCtrl.Create(this);
+  m_tipCtrl.Activate(TRUE);
+  m_tipCtrl.AddTool(&m_stcTechLibrary, LPSTR_TEXTCALLBACK);
+  m_tipCtrl.AddTool(&m_stcTraining, LPSTR_TEXTCALLBACK);
+  m_tipCtrl.AddTool(&m_stcSupport, LPSTR_TEXTCALLBACK);
+  return TRUE;
+}
+
+void CSecSplashDlg::InitTexts() {
+  CProgram* program = m_pModule ? m_pModule->GetProgramInfo() : nullptr;
+
+  CBMPDialogHelper::SetTextAndFont(&m_stcModuleVersion, CKeldModule::GetVersion(LibraryFileName()) + "  ", "Arial",
+                                   7, FW_BOLD, kWhite, true);
+
+  CString name = program ? program->GetName() : CString();
+  CString version = m_pModule ? m_pModule->GetVersion() : CString();
+  CString line;
+  // 0x99 is the trade-mark sign of the code page the dialogs draw in.
+  line.Format("V.O.R.N. %s\x99 Version %s", name.GetString(), version.GetString());
+  CBMPDialogHelper::SetTextAndFont(&m_stcVersion, line, "Verdana", 7, FW_NORMAL, kGreen, true);
+  // The year comes from the clock now, not from anything stored.
+  CBMPDialogHelper::SetTextAndFont(&m_stcCopyright, program ? program->GetCopyRight() : CString(), "Verdana", 7,
+                                   FW_NORMAL, kGreen, true);
+  CBMPDialogHelper::SetTextAndFont(&m_stcRights, "All rights reserved.", "Verdana", 7, FW_NORMAL, kGreen, true);
+
+  CBMPDialogHelper::SetTextAndFont(&m_stcClose, "[X]", "Verdana", 7, FW_BOLD, kWhite, false);
+  CBMPDialogHelper::SetTextAndFont(&m_stcTechLibrary, "Technical Library", "Verdana", 7, FW_NORMAL, kLabel, true);
+  CBMPDialogHelper::SetTextAndFont(&m_stcTraining, "Training", "Verdana", 7, FW_NORMAL, kLabel, true);
+  CBMPDialogHelper::SetTextAndFont(&m_stcSupport, "Support", "Verdana", 7, FW_NORMAL, kLabel, true);
+
+  // The link shows the site's domain name from the template and opens its host.
+  m_lnkWeb.SetTarget(KELD_SETTING_WEB_HOST);
+  m_lnkWeb.SetLinkColors(kGreen, RGB(149, 197, 148), RGB(222, 180, 68), static_cast<COLORREF>(-1));
+  m_lnkWeb.SetLinkFont(7);
+}
+
+void CSecSplashDlg::LayOutControls(CDC* dc) {
+  m_bLaidOut = true;
+  int sx32 = 0, sy32 = 0, sx4 = 0, sy4 = 0, sx16 = 0, sy16 = 0;
+  CBMPDialogHelper::GetXYSpacing(dc, sx32, sy32, 32);
+  CBMPDialogHelper::GetXYSpacing(dc, sx4, sy4, 4);
+  CBMPDialogHelper::GetXYSpacing(dc, sx16, sy16, 16);
+  CRect client;
+  GetClientRect(&client);
+  const double w = client.Width();
+  const double h = client.Height();
+
+  CRect r;
+  m_stcClose.GetClientRect(&r);
+  MoveKeepingSize(m_stcClose, client.right - r.Width() - sx32, client.top + sy32);
+
+  m_stcModuleVersion.GetClientRect(&r);
+  MoveKeepingSize(m_stcModuleVersion, client.left + sx4 - sx16, client.bottom - r.Height() - sy16 - sy32);
+
+  const int blockLeft = static_cast<int>(w * (165 / CBMPDialogHelper::m_dBMPWidth) + client.left + sx4);
+  int rowTop = static_cast<int>(h * (75 / CBMPDialogHelper::m_dBMPHeight));
+  CBMPDialogHelper::MoveLeftEdgeControl(&m_stcVersion, blockLeft, rowTop, sy32);
+  CBMPDialogHelper::MoveLeftEdgeControl(&m_stcCopyright, blockLeft, rowTop, sy32);
+  CBMPDialogHelper::MoveLeftEdgeControl(&m_stcRights, blockLeft, rowTop, sy32);
+  CBMPDialogHelper::MoveLeftEdgeControl(&m_lnkWeb, blockLeft, rowTop, sy32);
+
+  CBMPDialogHelper::SetButtonRect(m_rcTechLibrary, client, kButtonX, kTechLibraryY);
+  CBMPDialogHelper::SetButtonRect(m_rcTraining, client, kButtonX, kTrainingY);
+  CBMPDialogHelper::SetButtonRect(m_rcSupport, client, kButtonX, kSupportY);
+
+  struct Label {
+    CTextStatic& control;
+    const CRect& button;
+  } labels[] = {{m_stcTechLibrary, m_rcTechLibrary}, {m_stcTraining, m_rcTraining}, {m_stcSupport, m_rcSupport}};
+  for (Label& label : labels) {
+    if (m_bSplash) {
+      label.control.ShowWindow(SW_HIDE);
+    } else {
+      label.control.MoveWindow(label.button.left + DesignX(client, 26), label.button.top + DesignY(client, 2),
+                               label.button.Width(), label.button.Height(), TRUE);
+    }
+  }
+}
+
+void CSecSplashDlg::OnPaint() {
+  CPaintDC dc(this);
+  if (!m_bLaidOut) LayOutControls(&dc);
+  CRect client;
+  GetClientRect(&client);
+  const double logoY = m_bSplash ? 101 : 40;
+  PaintBitmapDialog(dc, client, m_hBackground, m_pAppBitmap, DesignX(client, 21), DesignY(client, logoY));
+}
+
+bool CSecSplashDlg::InButton(CPoint point) const {
+  return m_rcTechLibrary.PtInRect(point) || m_rcTraining.PtInRect(point) || m_rcSupport.PtInRect(point);
+}
+
+void CSecSplashDlg::OnLButtonDown(UINT, CPoint point) {
+  // A press on a button waits for its release; anywhere else it starts a drag.
+  if (!m_bSplash && InButton(point)) return;
+  SetCapture();
+  m_bDragging = true;
+  m_ptDragOffset = point;
+}
+
+void CSecSplashDlg::OnMouseMove(UINT, CPoint point) {
+  if (!m_bDragging || !m_hWnd) return;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  SetWindowPos(nullptr, screen.x - m_ptDragOffset.x, screen.y - m_ptDragOffset.y, 0, 0,
+               SWP_NOSIZE | SWP_SHOWWINDOW);
+}
+
+void CSecSplashDlg::OnLButtonUp(UINT, CPoint point) {
+  if (!m_bSplash) {
+    // Only the release is tested, so a press on one button and a release on
+    // another opens the second one's page.
+    if (m_rcTechLibrary.PtInRect(point)) m_lnkTechLibrary.FollowLink();
+    else if (m_rcTraining.PtInRect(point)) m_lnkTraining.FollowLink();
+    else if (m_rcSupport.PtInRect(point)) m_lnkSupport.FollowLink();
+  }
+  ReleaseCapture();
+  m_bDragging = false;
+}
+
+void CSecSplashDlg::OnRButtonUp(UINT, CPoint) {
+  Default();
+  PostMessage(WM_CLOSE);
+}
+
+void CSecSplashDlg::OnTimer(UINT_PTR) {
+  Default();
+  KillTimer(m_nCloseTimer);
+  OnCancel();
+}
+
+BOOL CSecSplashDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (CDialog::OnCommand(wParam, lParam)) return TRUE;
+  if (LOWORD(wParam) == IDC_ABOUT_CLOSE && HIWORD(wParam) == STN_CLICKED) {
+    PostMessage(WM_CLOSE);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CSecSplashDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (!header || header->code != TTN_NEEDTEXTA) return CDialog::OnNotify(wParam, lParam, result);
+  // Tools are given by their windows, so the ID is the tool window's handle.
+  int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom));
+  CString text = ToolTipText(id);
+  auto* info = reinterpret_cast<TOOLTIPTEXTA*>(lParam);
+  std::strncpy(info->szText, text.GetString(), sizeof(info->szText) - 1);
+  info->szText[sizeof(info->szText) - 1] = '\0';
+  if (result) *result = 0;
+  return TRUE;
+}

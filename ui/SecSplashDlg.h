@@ -1,0 +1,77 @@
+// CSecSplashDlg: the family's about box and start-up splash, one borderless window
+// painted from a background bitmap with the program's logo, its name and version,
+// the library's version, the copyright, a link to the web site and "[X]". The
+// about box also has three buttons drawn in its bitmap that open pages of the
+// site; the splash closes itself after 5 seconds.
+#ifndef KELD_UI_SECSPLASHDLG_H
+#define KELD_UI_SECSPLASHDLG_H
+
+#include "ui/HyperLink.h"
+#include "ui/TextStatic.h"
+
+#include "platform/gui/Dialog.h"
+#include "platform/gui/ToolTip.h"
+
+class CKeldModule;
+
+class CSecSplashDlg : public CDialog {
+public:
+  // Neither the module nor the logo is owned; the logo may be null.
+  CSecSplashDlg(CKeldModule* module, CWnd* parent, bool splash, CBitmap* logo);
+  ~CSecSplashDlg() override;
+
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnInitDialog() override;
+
+  // The pages of the three buttons: the site's host name and a path, no scheme.
+  static CString TechLibraryPage();
+  static CString TrainingPage();
+  static CString SupportPage();
+  // The library's own file as the version lookup names it (its SONAME here).
+  static CString LibraryFileName();
+  // The tooltip of a button label, by control ID; empty for anything else.
+  static CString ToolTipText(int controlId);
+
+  CKeldModule* m_pModule;
+  CBitmap* m_pAppBitmap;
+  bool m_bSplash;
+  HBITMAP m_hBackground;
+  UINT_PTR m_nCloseTimer;
+  CTextStatic m_stcModuleVersion;
+  CTextStatic m_stcVersion;
+  CTextStatic m_stcCopyright;
+  CTextStatic m_stcRights;
+  CHyperLink m_lnkWeb;
+  CTextStatic m_stcClose;
+  CTextStatic m_stcTechLibrary;
+  CTextStatic m_stcTraining;
+  CTextStatic m_stcSupport;
+  CHyperLink m_lnkTechLibrary;
+  CHyperLink m_lnkTraining;
+  CHyperLink m_lnkSupport;
+  CToolTipCtrl m_tipCtrl;
+  CRect m_rcTechLibrary;
+  CRect m_rcTraining;
+  CRect m_rcSupport;
+  bool m_bDragging;
+  CPoint m_ptDragOffset;
+  bool m_bLaidOut;
+
+protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnPaint() override;
+  void OnRButtonUp(UINT flags, CPoint point) override;
+  void OnTimer(UINT_PTR id) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+  void InitTexts();
+  void LayOutControls(CDC* dc);
+  bool InButton(CPoint point) const;
+};
+
+#endif
