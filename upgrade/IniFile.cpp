@@ -50,7 +50,7 @@ int CIniFile::DeleteSection(CString section) {
       if (!line.empty() && line[0] == '[') skipping = false;
       if (skipping) continue;
       kept += line;
-      kept += '\n';
+      kept += "\r\n";  // as a text-mode write on Windows, and as the profile engine writes
       ++count;
     }
     written = count;

@@ -200,13 +200,13 @@ struct IniSection : ::testing::Test {
 
 TEST_F(IniSection, RemovesTheSectionUpToTheNextHeader) {
   const std::string text = "[Upgrades]\nCheckWebsite=0\nExtra=1\n[Other]\nA=1\n";
-  EXPECT_EQ(Remove(text, "Upgrades", 2), "[Other]\nA=1\n");
-  EXPECT_EQ(Remove("[UPGRADES]\r\nCheckWebsite=0\r\n[Other]\r\nA=1", "Upgrades", 2), "[Other]\nA=1\n");
-  EXPECT_EQ(Remove("[First]\nB=2\n[upgrades]\nX=1\n\n[Last]\n", " [Upgrades] ", 3), "[First]\nB=2\n[Last]\n");
+  EXPECT_EQ(Remove(text, "Upgrades", 2), "[Other]\r\nA=1\r\n");
+  EXPECT_EQ(Remove("[UPGRADES]\r\nCheckWebsite=0\r\n[Other]\r\nA=1", "Upgrades", 2), "[Other]\r\nA=1\r\n");
+  EXPECT_EQ(Remove("[First]\nB=2\n[upgrades]\nX=1\n\n[Last]\n", " [Upgrades] ", 3), "[First]\r\nB=2\r\n[Last]\r\n");
   for (const char* name : {"[Upgrades", "Upgrades]", "[Upgrades]"})
-    EXPECT_EQ(Remove(text, name, 2), "[Other]\nA=1\n") << name;
+    EXPECT_EQ(Remove(text, name, 2), "[Other]\r\nA=1\r\n") << name;
   // Every header of the name goes, with its lines.
-  EXPECT_EQ(Remove("[Upgrades]\nA=1\n[Keep]\nK=1\n[Upgrades]\nB=2\n", "Upgrades", 2), "[Keep]\nK=1\n");
+  EXPECT_EQ(Remove("[Upgrades]\nA=1\n[Keep]\nK=1\n[Upgrades]\nB=2\n", "Upgrades", 2), "[Keep]\r\nK=1\r\n");
 }
 
 TEST_F(IniSection, KeepsHeadersThatAreNotExactlyTheName) {
