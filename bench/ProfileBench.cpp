@@ -7,11 +7,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+// The disk is shared with whatever else runs: the fastest repetition is the one
+// least disturbed.
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 const char kStore[] =
     "[RootKey]\r\nDEBUG=FILE\r\nCheck For Upgrade=YES\r\nW0=39814\r\n";
@@ -30,7 +36,7 @@ void BM_ReadValue(benchmark::State& state) {
     benchmark::DoNotOptimize(n);
   }
 }
-BENCHMARK(BM_ReadValue);
+BENCHMARK(BM_ReadValue)->ComputeStatistics("min", Fastest);
 
 void BM_ReadFloor(benchmark::State& state) {
   Store store;
@@ -42,7 +48,7 @@ void BM_ReadFloor(benchmark::State& state) {
     benchmark::DoNotOptimize(n);
   }
 }
-BENCHMARK(BM_ReadFloor);
+BENCHMARK(BM_ReadFloor)->ComputeStatistics("min", Fastest);
 
 // Two values of one length, so every write changes the file and keeps its size.
 void BM_WriteValue(benchmark::State& state) {
@@ -54,7 +60,7 @@ void BM_WriteValue(benchmark::State& state) {
       state.SkipWithError("write failed");
   }
 }
-BENCHMARK(BM_WriteValue)->UseRealTime();
+BENCHMARK(BM_WriteValue)->UseRealTime()->ComputeStatistics("min", Fastest);
 
 void BM_WriteFloor(benchmark::State& state) {
   Store store;
@@ -68,7 +74,26 @@ void BM_WriteFloor(benchmark::State& state) {
     rename(temp.c_str(), store.file.c_str());
   }
 }
-BENCHMARK(BM_WriteFloor)->UseRealTime();
+BENCHMARK(BM_WriteFloor)->UseRealTime()->ComputeStatistics("min", Fastest);
+
+// The floor with the folder's fsync too, which makes the new name durable: the part
+// of the engine's cost that is the disk's, not the engine's.
+void BM_WriteFloorWithFolderSync(benchmark::State& state) {
+  Store store;
+  const std::string bytes = kStore;
+  const std::string temp = store.file + ".tmp";
+  int folder = open(store.tree.Path("appdata").c_str(), O_RDONLY | O_DIRECTORY);
+  for (auto _ : state) {
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(fd) != 0)
+      state.SkipWithError("floor write failed");
+    close(fd);
+    rename(temp.c_str(), store.file.c_str());
+    fsync(folder);
+  }
+  close(folder);
+}
+BENCHMARK(BM_WriteFloorWithFolderSync)->UseRealTime()->ComputeStatistics("min", Fastest);
 
 }  // namespace
 

@@ -30,6 +30,15 @@ ProfileFileCalls g_calls = kSystemCalls;
 bool g_locking = true;
 
 constexpr mode_t kSharedFileMode = 0666;
+// A file in a folder that not everyone may write (an administrator's, such as a
+// site policy under /etc) is not a shared file: it keeps its own mode, and a new one
+// is made writable by its owner only.
+constexpr mode_t kPrivateFileMode = 0644;
+
+bool IsSharedFolder(int dirFd) {
+  struct stat folder;
+  return ::fstat(dirFd, &folder) == 0 && (folder.st_mode & S_IWOTH);
+}
 // Files in the shared folder are opened like this: never through a planted link,
 // never blocking on a planted FIFO, never becoming a terminal.
 constexpr int kSafeOpen = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -143,7 +152,8 @@ SplitName Split(const char* fileName) {
 // O_CREAT on another user's file); flock works on a read-only descriptor too.
 bool TakeWriterLock(int dirFd, const std::string& base, CFd& lock) {
   std::string name = base + ".lock";
-  int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | kSafeOpen, kSharedFileMode);
+  const bool shared = IsSharedFolder(dirFd);
+  int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | kSafeOpen, shared ? kSharedFileMode : kPrivateFileMode);
   if (fd < 0 && errno == EACCES) {
     fd = ::openat(dirFd, name.c_str(), O_RDWR | kSafeOpen);
     if (fd < 0 && errno == EACCES) fd = ::openat(dirFd, name.c_str(), O_RDONLY | kSafeOpen);
@@ -158,7 +168,7 @@ bool TakeWriterLock(int dirFd, const std::string& base, CFd& lock) {
     errno = EACCES;
     return false;
   }
-  if (st.st_uid == ::geteuid() && (st.st_mode & 07777) != kSharedFileMode) ::fchmod(fd, kSharedFileMode);
+  if (shared && st.st_uid == ::geteuid() && (st.st_mode & 07777) != kSharedFileMode) ::fchmod(fd, kSharedFileMode);
   while (::flock(fd, LOCK_EX) != 0)
     if (errno != EINTR) return false;
   return true;
@@ -305,7 +315,10 @@ BOOL RewriteProfileFile(const char* fileName, const std::function<bool(std::stri
   if (!WriteAll(out.Get(), bytes)) return abandon(errno);
   // The old file's extra rights go with it; the mode is set after, umask or not.
   if (oldFd.Valid() && !CopyAcl(oldFd.Get(), out.Get())) return abandon(errno);
-  if (::fchmod(out.Get(), kSharedFileMode) != 0) return abandon(errno);
+  const mode_t mode = IsSharedFolder(dir.Get()) ? kSharedFileMode
+                      : oldFd.Valid()           ? (old.st_mode & 07777)
+                                                : kPrivateFileMode;
+  if (::fchmod(out.Get(), mode) != 0) return abandon(errno);
   if (g_calls.fsync(out.Get()) != 0) return abandon(errno);
   if (out.Release() != 0) return abandon(errno);
 

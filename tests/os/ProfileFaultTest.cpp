@@ -159,6 +159,7 @@ TEST_F(ProfileFaultTest, MissingFolderIsPathNotFound) {
 
 TEST_F(ProfileFaultTest, KeepsTheOldFilesAcl) {
   TempTree::WriteFile(File(), kOld);
+  ASSERT_EQ(chmod(Folder().c_str(), 0777), 0);  // a shared folder
   acl_t acl = acl_from_text("u::rw-,u:65534:rw-,g::r--,m::rw-,o::r--");
   ASSERT_NE(acl, nullptr);
   if (acl_set_file(File().c_str(), ACL_TYPE_ACCESS, acl) != 0) {

@@ -208,12 +208,27 @@ TEST_F(ProfileTest, RefusesTextThatWouldAddLines) {
 }
 
 TEST_F(ProfileTest, PublishedFileIsSharedWhateverTheUmask) {
+  ASSERT_EQ(chmod(m_tree.Path("appdata").c_str(), 0777), 0);  // a shared folder
   mode_t old = umask(077);
   ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "v", File().c_str()));
   umask(old);
   struct stat st;
   ASSERT_EQ(stat(File().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0666u);
+}
+
+// An administrator's folder is not shared: its files stay writable by their owner only.
+TEST_F(ProfileTest, FilesOfAPrivateFolderKeepTheirOwnMode) {
+  ASSERT_EQ(chmod(m_tree.Path("appdata").c_str(), 0755), 0);
+  ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "v", File().c_str()));
+  struct stat st;
+  ASSERT_EQ(stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+  ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "w", File().c_str()));
+  ASSERT_EQ(stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(Get("S", "K"), "w");
 }
 
 }  // namespace

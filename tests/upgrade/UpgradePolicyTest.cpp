@@ -127,7 +127,7 @@ TEST_F(Policy, InstallationSwitchIsWrittenAndRemovedInProgIni) {
   EXPECT_TRUE(module.GetCheckWebsiteForUpgrade());
   const std::string text = TempTree::ReadFile(ProgIni());
   EXPECT_EQ(text.find("Upgrades"), std::string::npos) << text;
-  EXPECT_NE(text.find("[Other]\nA=1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Other]\r\nA=1\r\n"), std::string::npos) << text;
 }
 
 TEST_F(Policy, SiteSwitchReplacesTheInstallationSwitch) {
