@@ -22,6 +22,24 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// WinInet canonicalises a URL before it sends it: blanks, control and 8-bit bytes
+// and the characters a URL may not carry are sent %-escaped. Names of the family's
+// programs hold blanks, so their version files depend on this.
+std::string CanonicalizeUrl(const char* url) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(url); *p; ++p) {
+    if (*p <= 0x20 || *p >= 0x7F || std::strchr("\"<>\\^`{|}", *p)) {
+      out += '%';
+      out += kHex[*p >> 4];
+      out += kHex[*p & 0x0F];
+    } else {
+      out += static_cast<char>(*p);
+    }
+  }
+  return out;
+}
+
 DWORD InternetErrorOf(CURLcode code) {
   switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
@@ -161,7 +179,8 @@ CHttpFile* CInternetSession::OpenURL(const char* url, DWORD_PTR context, DWORD /
   CURL* h = curl.get();
   Transfer transfer;
 
-  curl_easy_setopt(h, CURLOPT_URL, url);
+  const std::string canonical = CanonicalizeUrl(url);
+  curl_easy_setopt(h, CURLOPT_URL, canonical.c_str());
   // Only the web: neither the caller's URL nor a server's redirect may reach a local
   // file or another protocol.
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");

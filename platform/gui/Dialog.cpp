@@ -130,7 +130,13 @@ BOOL CDialog::CreateFromTemplate(const DLGTEMPLATE_K* t, CWnd* parent, bool show
     if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_hDialogFont), 0);
   }
   if (!(style & WS_CHILD)) CenterWindow();
+  CRect placed = dialog->rect;
   SendMessage(WM_INITDIALOG, 0, 0);
+  // A dialog that took another size in its initialisation (its background
+  // bitmap's) but chose no place of its own is centred again.
+  if (m_hWnd && !(style & WS_CHILD) && m_hWnd->rect.TopLeft() == placed.TopLeft() &&
+      m_hWnd->rect.Size() != placed.Size())
+    CenterWindow();
   if (show && m_hWnd) ShowWindow(SW_SHOW);
   return m_hWnd != nullptr;
 }

@@ -42,7 +42,8 @@ void AppendUtf8(std::string& out, unsigned cp) {
 // Font faces matched through fontconfig, kept for the process: matching is the
 // slow part of making a font, and dialogs make the same few over and over.
 cairo_font_face_t* MatchFace(const char* faceName, int weight, bool italic) {
-  static std::map<std::tuple<std::string, int, bool>, cairo_font_face_t*> cache;
+  // Kept for the life of the process, and reachable to the end of it.
+  static auto& cache = *new std::map<std::tuple<std::string, int, bool>, cairo_font_face_t*>;
   std::string key = faceName;
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
   auto found = cache.find({key, weight, italic});
@@ -124,37 +125,92 @@ HBRUSH StockBrush(int which) {
   }
 }
 
-void ResetContext(HDC dc) {
-  if (dc->cr) cairo_destroy(dc->cr);
-  dc->cr = cairo_create(dc->surface);
-  cairo_rectangle(dc->cr, dc->clip.left, dc->clip.top, dc->clip.Width(), dc->clip.Height());
-  cairo_clip(dc->cr);
-  cairo_translate(dc->cr, dc->originX, dc->originY);
+void ReleaseContext(HDC dc) {
+  if (!dc->cr) return;
+  if (dc->shared) cairo_restore(dc->cr);
+  else cairo_destroy(dc->cr);
+  dc->cr = nullptr;
 }
+
+// The drawing context is made when something is first drawn: many DCs (a blit's
+// source, a paint that draws nothing) never need one.
+cairo_t* Cr(HDC dc) {
+  if (!dc->cr) {
+    if (dc->shared) {
+      dc->cr = dc->shared;
+      cairo_save(dc->cr);
+    } else {
+      dc->cr = cairo_create(dc->surface);
+    }
+    cairo_rectangle(dc->cr, dc->clip.left, dc->clip.top, dc->clip.Width(), dc->clip.Height());
+    cairo_clip(dc->cr);
+    cairo_translate(dc->cr, dc->originX, dc->originY);
+  }
+  return dc->cr;
+}
+
+void ResetContext(HDC dc) { ReleaseContext(dc); }
 
 HFONT DCFont(HDC dc) { return dc->font ? dc->font : StockFont(DEFAULT_GUI_FONT); }
 
-double TextWidth(HFONT font, const std::string& utf8) {
-  if (utf8.empty() || !font->scaled) return 0;
-  cairo_text_extents_t ext;
-  cairo_scaled_font_text_extents(font->scaled, utf8.c_str(), &ext);
-  return ext.x_advance;
+const TextLayout& LayoutOf(HFONT font, const char* text, std::size_t length) {
+  std::string key(text, length);
+  auto found = font->layouts.find(key);
+  if (found != font->layouts.end()) return found->second;
+  if (font->layouts.size() > 512) font->layouts.clear();
+  TextLayout layout;
+  std::string utf8 = AnsiToUtf8(text, static_cast<int>(length));
+  if (!utf8.empty() && font->scaled) {
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(font->scaled, 0, 0, utf8.c_str(), static_cast<int>(utf8.size()), &glyphs,
+                                         &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+      layout.glyphs.assign(glyphs, glyphs + count);
+      cairo_text_extents_t ext;
+      cairo_scaled_font_glyph_extents(font->scaled, glyphs, count, &ext);
+      layout.width = ext.x_advance;
+    }
+    cairo_glyph_free(glyphs);
+  }
+  return font->layouts.emplace(std::move(key), std::move(layout)).first->second;
 }
 
-void DrawLine(HDC dc, HFONT font, int x, int y, const std::string& utf8) {
-  if (utf8.empty()) return;
-  cairo_t* cr = dc->cr;
-  double width = std::round(TextWidth(font, utf8));
+double TextWidth(HFONT font, const std::string& ansi) { return LayoutOf(font, ansi.data(), ansi.size()).width; }
+
+void DrawLine(HDC dc, HFONT font, int x, int y, const std::string& ansi) {
+  if (ansi.empty()) return;
+  const TextLayout& layout = LayoutOf(font, ansi.data(), ansi.size());
+  cairo_t* cr = Cr(dc);
+  double width = std::round(layout.width);
   if (dc->bkMode == OPAQUE) {
     SetSourceColor(cr, dc->bkColor);
     cairo_rectangle(cr, x, y, width, font->ascent + font->descent);
     cairo_fill(cr);
   }
   SetSourceColor(cr, dc->textColor);
-  cairo_set_scaled_font(cr, font->scaled);
-  cairo_move_to(cr, x, y + font->ascent);
-  cairo_show_text(cr, utf8.c_str());
-  cairo_new_path(cr);
+  if (!layout.glyphs.empty()) {
+    TextLayout& lay = const_cast<TextLayout&>(layout);
+    if (!lay.mask) {
+      cairo_text_extents_t ink;
+      cairo_scaled_font_glyph_extents(font->scaled, lay.glyphs.data(), static_cast<int>(lay.glyphs.size()), &ink);
+      lay.maskX = static_cast<int>(std::floor(ink.x_bearing)) - 1;
+      lay.maskY = static_cast<int>(std::floor(ink.y_bearing)) - 1;
+      int w = static_cast<int>(std::ceil(ink.width)) + 3;
+      int h = static_cast<int>(std::ceil(ink.height)) + 3;
+      lay.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(w, 1), std::max(h, 1));
+      cairo_t* mc = cairo_create(lay.mask);
+      cairo_set_scaled_font(mc, font->scaled);
+      std::vector<cairo_glyph_t> placed(lay.glyphs);
+      for (auto& g : placed) {
+        g.x -= lay.maskX;
+        g.y -= lay.maskY;
+      }
+      cairo_show_glyphs(mc, placed.data(), static_cast<int>(placed.size()));
+      cairo_destroy(mc);
+      cairo_surface_flush(lay.mask);
+    }
+    cairo_mask_surface(cr, lay.mask, x + lay.maskX, y + font->ascent + lay.maskY);
+  }
   if (font->lf.lfUnderline) {
     double t = std::max(1.0, std::round(font->underlineThickness));
     double uy = y + font->ascent + std::max(1.0, std::round(font->underlinePos));
@@ -218,8 +274,10 @@ bool WriteSurfacePng(cairo_surface_t* surface, const char* path) {
   return cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
 }
 
-HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi) {
+HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi,
+                    cairo_t* shared) {
   HDC dc = new HDC__;
+  dc->shared = shared;
   dc->surface = cairo_surface_reference(surface);
   dc->originX = originX;
   dc->originY = originY;
@@ -263,7 +321,7 @@ COLORREF GetSysColor(int index) {
 }
 
 HBRUSH GetSysColorBrush(int index) {
-  static std::map<int, HBRUSH> brushes;
+  static auto& brushes = *new std::map<int, HBRUSH>;
   HBRUSH& b = brushes[index];
   if (!b) {
     b = CreateSolidBrush(GetSysColor(index));
@@ -397,7 +455,7 @@ HDC CreateCompatibleDC(HDC dc) {
 
 BOOL DeleteDC(HDC dc) {
   if (!dc) return FALSE;
-  if (dc->cr) cairo_destroy(dc->cr);
+  ReleaseContext(dc);
   cairo_surface_flush(dc->surface);
   cairo_surface_destroy(dc->surface);
   if (dc->defaultBitmap) DeleteObject(dc->defaultBitmap);
@@ -486,15 +544,17 @@ int GetStretchBltMode(HDC dc) { return dc ? dc->stretchMode : 0; }
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int length, SIZE* size) {
   if (!dc || !size) return FALSE;
   HFONT font = DCFont(dc);
-  std::string utf8 = AnsiToUtf8(text, length);
-  size->cx = static_cast<LONG>(std::lround(TextWidth(font, utf8)));
+  if (length < 0) length = text ? static_cast<int>(std::strlen(text)) : 0;
+  size->cx = text ? static_cast<LONG>(std::lround(LayoutOf(font, text, static_cast<std::size_t>(length)).width)) : 0;
   size->cy = font->ascent + font->descent;
   return TRUE;
 }
 
 BOOL TextOutA(HDC dc, int x, int y, const char* text, int length) {
   if (!dc) return FALSE;
-  DrawLine(dc, DCFont(dc), x, y, AnsiToUtf8(text, length));
+  if (!text) return FALSE;
+  if (length < 0) length = static_cast<int>(std::strlen(text));
+  DrawLine(dc, DCFont(dc), x, y, std::string(text, static_cast<std::size_t>(length)));
   return TRUE;
 }
 
@@ -502,19 +562,35 @@ int DrawTextA(HDC dc, const char* text, int length, RECT* rect, UINT format) {
   if (!dc || !rect || !text) return 0;
   HFONT font = DCFont(dc);
   if (length < 0) length = static_cast<int>(std::strlen(text));
+  if (!(format & DT_CALCRECT) && (format & DT_NOCLIP) && !std::memchr(text, '\n', static_cast<std::size_t>(length))) {
+    // One line, the common case of a label: no breaking when it fits.
+    const TextLayout& layout = LayoutOf(font, text, static_cast<std::size_t>(length));
+    int lineHeight = font->ascent + font->descent;
+    int w = static_cast<int>(std::lround(layout.width));
+    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) || w <= rect->right - rect->left) {
+      int x = rect->left;
+      if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
+      else if (format & DT_RIGHT) x = rect->right - w;
+      int y = rect->top;
+      if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+      else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) y = rect->bottom - lineHeight;
+      DrawLine(dc, font, x, y, std::string(text, static_cast<std::size_t>(length)));
+      return lineHeight;
+    }
+  }
   std::string all(text, length);
   int lineHeight = font->ascent + font->descent;
   int maxWidth = rect->right - rect->left;
 
   // Break into lines: at line feeds, and at blanks when the line is too wide.
   std::vector<std::string> lines;
-  auto width = [&](const std::string& s) { return TextWidth(font, AnsiToUtf8(s.c_str(), static_cast<int>(s.size()))); };
+  auto width = [&](const std::string& s) { return TextWidth(font, s); };
   std::size_t start = 0;
   while (start <= all.size()) {
     std::size_t nl = (format & DT_SINGLELINE) ? std::string::npos : all.find('\n', start);
     std::string para = all.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
     if (!para.empty() && para.back() == '\r') para.pop_back();
-    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
+    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE) && width(para) > maxWidth) {
       std::string line;
       std::size_t pos = 0;
       while (pos <= para.size()) {
@@ -551,30 +627,31 @@ int DrawTextA(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
     else if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
   }
-  cairo_save(dc->cr);
+  cairo_t* cr = Cr(dc);
+  cairo_save(cr);
   if (!(format & DT_NOCLIP)) {
-    cairo_rectangle(dc->cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-    cairo_clip(dc->cr);
+    cairo_rectangle(cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    cairo_clip(cr);
   }
   for (auto& l : lines) {
-    std::string utf8 = AnsiToUtf8(l.c_str(), static_cast<int>(l.size()));
-    int w = static_cast<int>(std::lround(TextWidth(font, utf8)));
+    int w = static_cast<int>(std::lround(TextWidth(font, l)));
     int x = rect->left;
     if (format & DT_CENTER) x = rect->left + (maxWidth - w) / 2;
     else if (format & DT_RIGHT) x = rect->right - w;
-    DrawLine(dc, font, x, y, utf8);
+    DrawLine(dc, font, x, y, l);
     y += lineHeight;
   }
-  cairo_restore(dc->cr);
+  cairo_restore(cr);
   return total;
 }
 
 BOOL FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!dc || !rect || !brush) return FALSE;
   if (brush->hollow) return TRUE;
-  SetSourceColor(dc->cr, brush->color);
-  cairo_rectangle(dc->cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-  cairo_fill(dc->cr);
+  cairo_t* cr = Cr(dc);
+  SetSourceColor(cr, brush->color);
+  cairo_rectangle(cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+  cairo_fill(cr);
   return TRUE;
 }
 
@@ -582,7 +659,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
                 int srcWidth, int srcHeight, DWORD rop) {
   if (!dest || !src || rop != SRCCOPY || srcWidth == 0 || srcHeight == 0) return FALSE;
   cairo_surface_flush(src->surface);
-  cairo_t* cr = dest->cr;
+  cairo_t* cr = Cr(dest);
   cairo_save(cr);
   cairo_rectangle(cr, x, y, width, height);
   cairo_clip(cr);
@@ -626,7 +703,7 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
     }
   }
   cairo_surface_mark_dirty(masked);
-  cairo_t* cr = dest->cr;
+  cairo_t* cr = Cr(dest);
   cairo_save(cr);
   cairo_rectangle(cr, x, y, width, height);
   cairo_clip(cr);

@@ -8,6 +8,8 @@
 #include <cairo.h>
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class CDC;
 class CFont;
@@ -32,7 +34,8 @@ bool WriteSurfacePng(cairo_surface_t* surface, const char* path);
 
 // A device context drawing onto a surface at an offset (a window's place in its
 // top-level frame), clipped to a rectangle of the surface.
-HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi);
+HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi,
+                    cairo_t* shared = nullptr);
 cairo_surface_t* DCSurface(HDC dc);
 cairo_surface_t* BitmapSurface(HBITMAP bitmap);
 // Fonts made and not yet deleted.
@@ -40,8 +43,31 @@ int LiveFontCount();
 
 }  // namespace keld::gui
 
+// A string's glyphs from the pen position on the baseline, and its advance.
+// Drawn once into a coverage mask, so that a repaint composites one image per
+// string rather than one per glyph.
+struct TextLayout {
+  std::vector<cairo_glyph_t> glyphs;
+  double width = 0;
+  cairo_surface_t* mask = nullptr;  // A8, made on first drawing
+  int maskX = 0;                    // the mask's corner from the pen on the baseline
+  int maskY = 0;
+  TextLayout() = default;
+  TextLayout(TextLayout&& other) noexcept
+      : glyphs(std::move(other.glyphs)), width(other.width), mask(other.mask), maskX(other.maskX), maskY(other.maskY) {
+    other.mask = nullptr;
+  }
+  TextLayout(const TextLayout&) = delete;
+  TextLayout& operator=(const TextLayout&) = delete;
+  ~TextLayout() {
+    if (mask) cairo_surface_destroy(mask);
+  }
+};
+
 struct HFONT__ {
   keld::gui::GdiHeader header{keld::gui::GdiKind::Font};
+  // Dialogs draw the same few strings on every paint.
+  std::unordered_map<std::string, TextLayout> layouts;
   LOGFONTA lf{};
   cairo_scaled_font_t* scaled = nullptr;
   int ascent = 0;
@@ -80,6 +106,7 @@ struct HDC__ {
   int stretchMode = BLACKONWHITE;
   int dpi = 96;
   CDC* temporary = nullptr;
+  cairo_t* shared = nullptr;  // the paint cycle's context, saved and restored
 };
 
 #endif

@@ -92,7 +92,8 @@ void Show(HWND tip, TipState& state) {
   DeleteDC(probe);
   CPoint p = CurrentBackend().PointerPos();
   CWnd* w = CWnd::FromHandle(tip);
-  w->SetWindowPos(nullptr, p.x, p.y + 20, ext.cx + 8, ext.cy + 4, SWP_NOZORDER | SWP_SHOWWINDOW);
+  w->SetWindowPos(nullptr, p.x, p.y + 20, ext.cx + 8, ext.cy + 4, SWP_NOZORDER);
+  w->ShowWindow(SW_SHOWNA);  // a tip never takes the keyboard
   state.shown = true;
   w->SetTimer(kPopTimer, TTDT_AUTOPOP_MS);
 }

@@ -87,7 +87,7 @@ void SendMouse(HWND target, UINT message, CPoint screen, UINT flags) {
   DispatchMsg(msg);
 }
 
-void PaintWindow(HWND hwnd, HWND top, const CRect& parentClip) {
+void PaintWindow(HWND hwnd, HWND top, const CRect& parentClip, cairo_t* cr) {
   if (!(hwnd->style & WS_VISIBLE) || !g_live.count(hwnd)) return;
   CPoint origin = FrameOrigin(hwnd);
   CRect clip(origin.x, origin.y, origin.x + hwnd->rect.Width() - 2 * BorderOf(hwnd),
@@ -106,7 +106,7 @@ void PaintWindow(HWND hwnd, HWND top, const CRect& parentClip) {
     cairo_stroke(cr);
     cairo_destroy(cr);
   }
-  HDC dc = CreateSurfaceDC(top->frame, origin.x, origin.y, clip, CurrentBackend().Dpi());
+  HDC dc = CreateSurfaceDC(top->frame, origin.x, origin.y, clip, CurrentBackend().Dpi(), cr);
   hwnd->paintDC = dc;
   SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   if (g_live.count(hwnd)) SendMessageA(hwnd, WM_PAINT, 0, 0);
@@ -114,7 +114,7 @@ void PaintWindow(HWND hwnd, HWND top, const CRect& parentClip) {
   DeleteDC(dc);
   if (!g_live.count(hwnd)) return;
   std::vector<HWND> children = hwnd->children;
-  for (auto it = children.rbegin(); it != children.rend(); ++it) PaintWindow(*it, top, clip);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) PaintWindow(*it, top, clip, cr);
 }
 
 }  // namespace
@@ -264,7 +264,9 @@ void PaintTopLevel(HWND top) {
   top->needsPaint = false;
   if (!(top->style & WS_VISIBLE)) return;
   EnsureFrame(top);
-  PaintWindow(top, top, CRect(0, 0, top->rect.Width(), top->rect.Height()));
+  cairo_t* cr = cairo_create(top->frame);
+  PaintWindow(top, top, CRect(0, 0, top->rect.Width(), top->rect.Height()), cr);
+  cairo_destroy(cr);
   if (g_live.count(top)) {
     cairo_surface_flush(top->frame);
     CurrentBackend().Present(top->native, top->frame);
@@ -503,7 +505,9 @@ HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old = g_cursor;
   g_cursor = cursor;
   HWND top = nullptr;
-  CPoint p = BackendChosen() ? CurrentBackend().PointerPos() : CPoint();
+  // Where the message being handled happened; asking the server would cost a
+  // round trip on every mouse move.
+  CPoint p = g_lastMsgPos;
   for (HWND w : g_live)
     if (!w->parent && (w->style & WS_VISIBLE) && CRect(w->rect).PtInRect(p)) top = w;
   if (top) CurrentBackend().SetPointerShape(top->native, cursor ? cursor->shape : PointerShape::Arrow);
@@ -782,7 +786,8 @@ BOOL CWnd::ShowWindow(int command) {
   bool show = command != SW_HIDE;
   if (show) m_hWnd->style |= WS_VISIBLE;
   else m_hWnd->style &= ~WS_VISIBLE;
-  if (!m_hWnd->parent) CurrentBackend().ShowNative(m_hWnd->native, show, show && command != SW_SHOWNA);
+  if (!m_hWnd->parent && (wasVisible != 0) != show)
+    CurrentBackend().ShowNative(m_hWnd->native, show, show && command != SW_SHOWNA);
   MarkDirty(m_hWnd);
   return wasVisible;
 }

@@ -49,6 +49,17 @@ TEST_F(Session, ReadsTheBodyLineByLineWithoutLineEnds) {
   EXPECT_FALSE(file->ReadString(line));
 }
 
+TEST_F(Session, SendsBlanksInTheUrlEscaped) {
+  server.Serve("/SW/QUILVETH PRO.txt", 200, "9.0.0.0\n");
+  server.Start();
+  auto file = Open(server.BaseURL() + "/SW/QUILVETH PRO.txt");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(Status(*file), 200u);
+  CString line;
+  ASSERT_TRUE(file->ReadString(line));
+  EXPECT_EQ(line, "9.0.0.0");
+}
+
 TEST_F(Session, SendsTheAgentAndReportsErrorStatusesAsResponses) {
   server.Serve("/missing", 404, "gone\n");
   server.Start();

@@ -77,8 +77,23 @@ protected:
     dc.StretchBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
     mem.SelectObject(old);
   }
+  // Dragged by its picture, as the library's dialogs are.
+  void OnLButtonDown(UINT, CPoint point) override {
+    SetCapture();
+    m_dragging = true;
+    m_grab = point;
+  }
+  void OnLButtonUp(UINT, CPoint) override {
+    ReleaseCapture();
+    m_dragging = false;
+  }
   void OnMouseMove(UINT flags, CPoint point) override {
     m_button.MouseLeft(this);
+    if (m_dragging) {
+      CPoint screen = point;
+      ClientToScreen(&screen);
+      SetWindowPos(nullptr, screen.x - m_grab.x, screen.y - m_grab.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    }
     CDialog::OnMouseMove(flags, point);
   }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -96,6 +111,8 @@ private:
   CLinkButton m_button;
   CTextStatic m_close;
   bool m_laidOut = false;
+  bool m_dragging = false;
+  CPoint m_grab;
 };
 
 }  // namespace

@@ -162,8 +162,17 @@ TEST_F(RealDisplay, DialogShowsHoversAndClosesFromItsCloseMark) {
     return s.Count(kLeft + 189, kTop + 105, kLeft + 400, kTop + 130, Rgb(255, 0, 0)) > 10;
   }, shot)) << "see " << m_out << "/dialog-hover.png";
 
+  // Dragging the picture from client (300, 250) to screen (500, 400) puts the
+  // window's corner at (200, 150): the pointer grab follows the pointer.
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(kLeft + 300), std::to_string(kTop + 250), "mousedown", "1",
+                     "mousemove", "400", "350", "mousemove", "500", "400", "mouseup", "1"}),
+            0);
+  EXPECT_TRUE(ShotUntil("dialog-dragged.png", [](const Shot& s) {
+    return s.At(200 + 250, 150 + 5) == Rgb(12, 22, 34) && s.At(kLeft + 5, kTop + 5) == 0;
+  }, shot)) << "see " << m_out << "/dialog-dragged.png";
+
   // A click on "[X]" ends the modal run as cancelled.
-  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(kLeft + 485), std::to_string(kTop + 8), "click", "1"}), 0);
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(200 + 485), std::to_string(150 + 8), "click", "1"}), 0);
   EXPECT_EQ(WaitFor(m_host, 10000), 2);
   m_host = -1;
 }

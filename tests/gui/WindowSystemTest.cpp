@@ -5,6 +5,7 @@
 
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/Static.h"
+#include "platform/gui/ToolTip.h"
 
 #include "TempTree.h"
 
@@ -16,6 +17,7 @@
 
 #include <cairo.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -279,6 +281,57 @@ TEST_F(WindowSystemTest, MessageBoxWithoutDisplayGoesToTheTerminal) {
   EXPECT_EQ(AfxMessageBox("Nothing to show it on", MB_ICONERROR), IDOK);
   EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("Nothing to show it on\n"));
   EXPECT_EQ(gui->NativeWindows(), 0);
+}
+
+// Tips of plain labels asked for on demand, as the about box keeps them: the
+// label lets the mouse through, so the dialog relays its own messages.
+class TipDialog : public PictureDialog {
+public:
+  CToolTipCtrl m_tip;
+  int m_asked = 0;
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_tip.Create(this);
+    m_tip.Activate(TRUE);
+    m_tip.AddTool(GetDlgItem(4063), LPSTR_TEXTCALLBACK);
+    return TRUE;
+  }
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (m_tip.m_hWnd) m_tip.RelayEvent(msg);
+    return CDialog::PreTranslateMessage(msg);
+  }
+  BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+    if (info->hdr.code != TTN_NEEDTEXTA) return FALSE;
+    ++m_asked;
+    int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(info->hdr.idFrom));
+    std::snprintf(info->szText, sizeof(info->szText), "Tip of %d", id);
+    *result = 0;
+    return TRUE;
+  }
+};
+
+TEST_F(WindowSystemTest, TooltipAsksTheOwnerForItsTextAfterTheDelay) {
+  TipDialog dlg;
+  ASSERT_TRUE(dlg.Open(&kTemplate));
+  gui->Pump();
+  CWnd* label = dlg.GetDlgItem(4063);
+  PointAt(*label, 5, 3);
+  gui->AdvanceClock(499);
+  EXPECT_FALSE(dlg.m_tip.IsWindowVisible());
+  gui->AdvanceClock(1);
+  ASSERT_TRUE(dlg.m_tip.IsWindowVisible());
+  CString text;
+  dlg.m_tip.GetWindowText(text);
+  EXPECT_STREQ(text, "Tip of 4063");
+  // A click hides it; moving off the label forgets the tool.
+  gui->PressButton(1);
+  EXPECT_FALSE(dlg.m_tip.IsWindowVisible());
+  gui->ReleaseButton(1);
+  PointAt(dlg, 5, 250);
+  gui->AdvanceClock(1000);
+  EXPECT_FALSE(dlg.m_tip.IsWindowVisible());
+  EXPECT_EQ(dlg.m_asked, 1);
 }
 
 TEST(LazyDisplay, KeldInitOpensNoConnectionAndLogosNeedNone) {

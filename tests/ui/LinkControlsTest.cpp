@@ -261,12 +261,13 @@ TEST_F(LinkTest, TextStaticPaintsGlyphsOnlyAndOwnsOneFont) {
   label.SetTextColors(RGB(255, 255, 255));
   label.SetTextFont("Verdana", 10, FW_BOLD, false);
   int fonts = keld::gui::LiveFontCount();
-  HGDIOBJ first = label.m_font.m_hObject;
   label.SetTextFont("Arial", 12, FW_NORMAL, false);
   EXPECT_EQ(keld::gui::LiveFontCount(), fonts);  // the first font is gone
-  EXPECT_NE(label.m_font.m_hObject, nullptr);
+  LOGFONTA lf{};
+  label.m_font.GetLogFont(&lf);
+  EXPECT_STREQ(lf.lfFaceName, "Arial");
+  EXPECT_EQ(lf.lfHeight, -16);  // 12 points at 96 dpi
   EXPECT_EQ(FontOf(label), label.m_font.m_hObject);
-  (void)first;
   gui->Pump();
   CRect area = InFrame(label);
   EXPECT_GT(keld::gui::CountFramePixels(dlg.m_hWnd, area, RGB(255, 255, 255)), 5);

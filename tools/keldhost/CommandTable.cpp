@@ -9,7 +9,7 @@ const std::vector<HostCommand>& CommandTable() {
   static const std::vector<HostCommand> table = {
       {"catalogue", "", "every row of the product catalogue", 0, 0, RunCatalogue},
       {"info", "", "the application's entry, versions, name and program folder", 0, 0, RunInfo},
-      {"startup", "", "start up as a family program: the upgrade check, then the new-version window or the splash",
+      {"startup", "", "the upgrade check, then the new-version window or the 5-second splash",
        0, 0, RunStartup},
       {"about", "", "show the about box", 0, 0, RunAbout},
       {"launch", "FILE [PARAMS]", "start FILE with the parameter string PARAMS and wait for it", 1, 2,

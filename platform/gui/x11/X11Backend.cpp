@@ -255,10 +255,15 @@ private:
   std::unordered_map<Window, NativeWindow*> m_windows;
 };
 
+// A protocol error (a window gone a moment early, focus refused) must not end the
+// host program, which is what Xlib's own handler does.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 Backend* CreateX11Backend() {
   ++g_connections;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return nullptr;
+  XSetErrorHandler(IgnoreXError);
   return new X11Backend(display);
 }
 

@@ -1,0 +1,100 @@
+// What the tests of the library's bitmap dialogs share: a headless display, a
+// private folder tree with a module initialised in it, a fake desktop opener that
+// records the pages it is asked for, and a driver that acts inside a modal loop.
+#ifndef KELD_TESTS_UI_DIALOGTESTSUPPORT_H
+#define KELD_TESTS_UI_DIALOGTESTSUPPORT_H
+
+#include "tests/gui/HeadlessFixture.h"
+
+#include "FakePrograms.h"
+#include "TempTree.h"
+
+#include <OstrelKeld/KeldModule.h>
+
+#include <OstrelKeld/classlib/ModuleState.h>
+
+#include "KeldBuildSettings.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A control's rectangle in its dialog's client coordinates.
+inline CRect RectIn(const CWnd& dialog, const CWnd& control) {
+  CRect r;
+  control.GetWindowRect(&r);
+  dialog.ScreenToClient(&r);
+  return r;
+}
+
+// What the desktop opener is given for a page of the family site: the shell
+// opens a "www." target as http.
+inline std::string OpenedAs(const CString& target) {
+  std::string t = target.GetString();
+  return t.rfind("www.", 0) == 0 ? "http://" + t : t;
+}
+
+// Runs a step inside whatever modal loop is running, on the loop's first idle
+// moment after its first paint: a hidden window's 1 ms timer.
+class ModalDriver : public CWnd {
+public:
+  explicit ModalDriver(std::function<void()> step) : m_step(std::move(step)) {
+    CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+    SetTimer(1, 1);
+  }
+  bool Ran() const { return m_ran; }
+
+protected:
+  void OnTimer(UINT_PTR id) override {
+    KillTimer(id);
+    m_ran = true;
+    m_step();
+  }
+
+private:
+  std::function<void()> m_step;
+  bool m_ran = false;
+};
+
+class DialogTest : public HeadlessTest {
+protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    unsetenv("KELD_SNAPSHOT_DIR");
+    bin = tree.Path("bin");
+    std::filesystem::create_directories(bin);
+    PutFirstOnPath(bin);
+    unsetenv("BROWSER");
+    WriteArgvRecorder(bin + "/xdg-open", tree.Path("opener.args"));
+  }
+  void Init(const char* appName) { ASSERT_TRUE(module.KeldInit(appName, nullptr)); }
+  // The pages the opener was asked for (at most the last one), without $0.
+  std::vector<std::string> Opened() {
+    std::vector<std::string> argv = ReadArgv(tree.Path("opener.args"));
+    if (!argv.empty()) argv.erase(argv.begin());
+    return argv;
+  }
+  // Creates a dialog without a modal loop, shows it and lets it paint once.
+  template <class Dialog>
+  void Open(Dialog& dialog, UINT templateId) {
+    ASSERT_TRUE(dialog.Create(templateId, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    gui->Pump();
+  }
+  // A left press at one client point and its release at another.
+  void PressRelease(const CWnd& wnd, CPoint press, CPoint release) {
+    PointAt(wnd, press.x, press.y);
+    gui->PressButton(1);
+    PointAt(wnd, release.x, release.y);
+    gui->ReleaseButton(1);
+  }
+
+  TempTree tree;
+  std::string bin;
+  CKeldModule module;
+  // Templates and bitmaps are the library's own resources.
+  AFX_MAINTAIN_STATE2 libraryResources{AfxGetStaticModuleState()};
+};
+
+#endif
