@@ -10,6 +10,8 @@ bad=$(printf '%s\n' "$symbols" | awk -v list="$allowed" '
   BEGIN { while ((getline line < list) > 0) if (line !~ /^#/ && line != "") prefixes[++n] = line }
   {
     name = $0
+    # The address sanitizer adds an ODR marker beside each exported global.
+    if (name ~ /^__odr_asan[._]/) next
     # Type information and tables are checked by the class they belong to.
     sub(/^(typeinfo name for |typeinfo for |vtable for |VTT for |construction vtable for |non-virtual thunk to |virtual thunk to |guard variable for )/, "", name)
     # Function templates are shown with their return type first.
