@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the demo host as a family
-# application does. Arguments go to keldhost (default: startup, the start-up
-# splash with the upgrade check in front of it).
+# application does. Arguments go to keldhost (default: its identity, then the
+# start-up: the once-a-day upgrade check and the new-version window or the splash).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh build
 cmake --preset demo >/dev/null
-cmake --build --preset demo --target keldhost
-if [[ $# -eq 0 ]]; then set -- startup; fi
-exec build-demo/tools/keldhost/keldhost "$@"
+cmake --build --preset demo --target keldhost >/dev/null || cmake --build --preset demo --target keldhost
+keldhost=build-demo/tools/keldhost/keldhost
+if [[ $# -gt 0 ]]; then exec "$keldhost" "$@"; fi
+
+# Without a display the windows are drawn off screen; keep their first frames.
+if [[ -z "${DISPLAY:-}" && -z "${KELD_SNAPSHOT_DIR:-}" ]]; then
+  export KELD_SNAPSHOT_DIR="$PWD/build-demo/snapshots"
+  rm -rf "$KELD_SNAPSHOT_DIR" && mkdir -p "$KELD_SNAPSHOT_DIR"
+fi
+"$keldhost" info
+echo
+echo "Start-up (upgrade check, then the new-version window or the splash):"
+"$keldhost" startup
+"$keldhost" policy
+if [[ -n "${KELD_SNAPSHOT_DIR:-}" && -z "${DISPLAY:-}" ]]; then
+  echo
+  echo "No display: what the windows showed is in $KELD_SNAPSHOT_DIR:"
+  ls "$KELD_SNAPSHOT_DIR"
+fi
