@@ -3,6 +3,7 @@
 // rename of the same bytes.
 #include "platform/os/Profile.h"
 
+#include "FileFloor.h"
 #include "TempTree.h"
 
 #include <benchmark/benchmark.h>
@@ -40,11 +41,8 @@ BENCHMARK(BM_ReadValue)->ComputeStatistics("min", Fastest);
 
 void BM_ReadFloor(benchmark::State& state) {
   Store store;
-  char buffer[4096];
   for (auto _ : state) {
-    int fd = open(store.file.c_str(), O_RDONLY);
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    close(fd);
+    ssize_t n = ReadFloor(store.file);
     benchmark::DoNotOptimize(n);
   }
 }
@@ -67,11 +65,7 @@ void BM_WriteFloor(benchmark::State& state) {
   const std::string bytes = kStore;
   const std::string temp = store.file + ".tmp";
   for (auto _ : state) {
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(fd) != 0)
-      state.SkipWithError("floor write failed");
-    close(fd);
-    rename(temp.c_str(), store.file.c_str());
+    if (!WriteFloor(temp, store.file, bytes)) state.SkipWithError("floor write failed");
   }
 }
 BENCHMARK(BM_WriteFloor)->UseRealTime()->ComputeStatistics("min", Fastest);
@@ -84,11 +78,7 @@ void BM_WriteFloorWithFolderSync(benchmark::State& state) {
   const std::string temp = store.file + ".tmp";
   int folder = open(store.tree.Path("appdata").c_str(), O_RDONLY | O_DIRECTORY);
   for (auto _ : state) {
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(fd) != 0)
-      state.SkipWithError("floor write failed");
-    close(fd);
-    rename(temp.c_str(), store.file.c_str());
+    if (!WriteFloor(temp, store.file, bytes)) state.SkipWithError("floor write failed");
     fsync(folder);
   }
   close(folder);

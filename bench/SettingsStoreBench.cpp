@@ -2,13 +2,12 @@
 // against the floor of the bare file work on the same store file.
 #include <OstrelKeld/KeldModule.h>
 
+#include "FileFloor.h"
 #include "TempTree.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -33,11 +32,8 @@ BENCHMARK(BM_StoreRead);
 
 void BM_StoreReadFloor(benchmark::State& state) {
   Store store;
-  char buffer[4096];
   for (auto _ : state) {
-    int fd = open(store.file.c_str(), O_RDONLY);
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    close(fd);
+    ssize_t n = ReadFloor(store.file);
     benchmark::DoNotOptimize(n);
   }
 }
@@ -59,11 +55,7 @@ void BM_StoreWriteFloor(benchmark::State& state) {
   const std::string bytes = kStore;
   const std::string temp = store.file + ".tmp";
   for (auto _ : state) {
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || fsync(fd) != 0)
-      state.SkipWithError("floor write failed");
-    close(fd);
-    rename(temp.c_str(), store.file.c_str());
+    if (!WriteFloor(temp, store.file, bytes)) state.SkipWithError("floor write failed");
   }
 }
 BENCHMARK(BM_StoreWriteFloor)->UseRealTime();

@@ -63,17 +63,7 @@ void CHyperLink::PreSubclassWindow() {
   if (m_strTarget.IsEmpty()) m_strTarget = text;
   if (text.IsEmpty()) SetWindowText(m_strTarget);
 
-  HFONT current = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-  if (!current) current = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  if (!current) current = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
-  LOGFONTA lf{};
-  GetObjectA(current, sizeof(lf), &lf);
-  m_fontPlain.DeleteObject();
-  m_fontPlain.CreateFontIndirect(&lf);
-  lf.lfUnderline = TRUE;
-  m_fontUnderlined.DeleteObject();
-  m_fontUnderlined.CreateFontIndirect(&lf);
-
+  CreateLinkFonts(*this, m_fontPlain, m_fontUnderlined);
   Fit();
   if (!m_hHandCursor) m_hHandCursor = LoadHandCursor();
   SetFont(m_nUnderlineMode == umAlways ? &m_fontUnderlined : &m_fontPlain);
@@ -112,17 +102,11 @@ void CHyperLink::SetFollowed(bool followed) {
 }
 
 void CHyperLink::SetHandCursor(HCURSOR cursor) {
-  if (m_hHandCursor && m_hHandCursor != cursor) DestroyCursor(m_hHandCursor);
-  m_hHandCursor = cursor ? cursor : LoadHandCursor();
+  ReplaceHandCursor(m_hHandCursor, cursor);
 }
 
 void CHyperLink::SetUnderlineMode(UnderlineMode mode) {
-  if (mode == m_nUnderlineMode) return;
-  if (m_hWnd) {
-    SetFont(mode == umAlways ? &m_fontUnderlined : &m_fontPlain);
-    Invalidate();
-  }
-  m_nUnderlineMode = mode;
+  ChangeUnderlineMode(*this, m_nUnderlineMode, mode, m_fontPlain, m_fontUnderlined);
 }
 
 void CHyperLink::SetFitToText(bool fit) {
@@ -132,14 +116,8 @@ void CHyperLink::SetFitToText(bool fit) {
 
 void CHyperLink::SetLinkFont(int points) {
   if (!m_hWnd) return;
-  LOGFONTA lf = LinkLogFont(*this, "Arial", points, FW_BOLD);
-  m_fontPlain.DeleteObject();
-  m_fontPlain.CreateFontIndirect(&lf);
-  SetFont(&m_fontPlain);
-  lf.lfUnderline = TRUE;
-  m_fontUnderlined.DeleteObject();
-  m_fontUnderlined.CreateFontIndirect(&lf);
-  SetFont(m_nUnderlineMode == umAlways ? &m_fontUnderlined : &m_fontPlain);
+  ApplyLinkFont(*this, LinkLogFont(*this, "Arial", points, FW_BOLD), m_fontPlain, m_fontUnderlined,
+                m_nUnderlineMode);
   Fit();
 }
 
@@ -148,25 +126,13 @@ COLORREF CHyperLink::CurrentTextColor() const {
   return m_bFollowed ? m_clrFollowed : m_clrLink;
 }
 
-HBRUSH CHyperLink::CtlColor(CDC* dc, UINT) {
-  dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(CurrentTextColor());
-  return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-}
+HBRUSH CHyperLink::CtlColor(CDC* dc, UINT) { return LinkCtlColor(dc, CurrentTextColor()); }
 
-BOOL CHyperLink::OnSetCursor(CWnd*, UINT, UINT) {
-  if (!m_hHandCursor) return FALSE;
-  ::SetCursor(m_hHandCursor);
-  return TRUE;
-}
+BOOL CHyperLink::OnSetCursor(CWnd*, UINT, UINT) { return SetLinkCursor(m_hHandCursor); }
 
 void CHyperLink::OnMouseMove(UINT flags, CPoint point) {
-  if (!m_bHover) {
-    m_bHover = true;
-    if (m_nUnderlineMode == umOnHover) SetFont(&m_fontUnderlined);
-    Invalidate();
-    SetTimer(m_nHoverTimerId, 100);
-  }
+  // The timer notices when the pointer has gone.
+  if (StartLinkHover(*this, m_bHover, m_nUnderlineMode, m_fontUnderlined)) SetTimer(m_nHoverTimerId, 100);
   CStatic::OnMouseMove(flags, point);
 }
 

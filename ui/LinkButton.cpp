@@ -15,16 +15,7 @@ CLinkButton::~CLinkButton() {
 
 void CLinkButton::PreSubclassWindow() {
   ModifyStyle(0, SS_NOTIFY);
-  HFONT current = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-  if (!current) current = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  if (!current) current = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
-  LOGFONTA lf{};
-  GetObjectA(current, sizeof(lf), &lf);
-  m_fontPlain.DeleteObject();
-  m_fontPlain.CreateFontIndirect(&lf);
-  lf.lfUnderline = TRUE;
-  m_fontUnderlined.DeleteObject();
-  m_fontUnderlined.CreateFontIndirect(&lf);
+  CreateLinkFonts(*this, m_fontPlain, m_fontUnderlined);
   if (!m_hHandCursor) m_hHandCursor = LoadHandCursor();
   SetFont(m_nUnderlineMode == umAlways ? &m_fontUnderlined : &m_fontPlain);
   CStatic::PreSubclassWindow();
@@ -39,48 +30,23 @@ void CLinkButton::SetLinkColors(COLORREF link, COLORREF hover, COLORREF back) {
 
 void CLinkButton::SetLinkFont(CString face, int points, int weight) {
   if (!m_hWnd) return;
-  LOGFONTA lf = LinkLogFont(*this, face, points, weight);
-  m_fontPlain.DeleteObject();
-  m_fontPlain.CreateFontIndirect(&lf);
-  SetFont(&m_fontPlain);
-  lf.lfUnderline = TRUE;
-  m_fontUnderlined.DeleteObject();
-  m_fontUnderlined.CreateFontIndirect(&lf);
-  SetFont(m_nUnderlineMode == umAlways ? &m_fontUnderlined : &m_fontPlain);
+  ApplyLinkFont(*this, LinkLogFont(*this, face, points, weight), m_fontPlain, m_fontUnderlined, m_nUnderlineMode);
 }
 
 void CLinkButton::SetUnderlineMode(UnderlineMode mode) {
-  if (mode == m_nUnderlineMode) return;
-  if (m_hWnd) {
-    SetFont(mode == umAlways ? &m_fontUnderlined : &m_fontPlain);
-    Invalidate();
-  }
-  m_nUnderlineMode = mode;
+  ChangeUnderlineMode(*this, m_nUnderlineMode, mode, m_fontPlain, m_fontUnderlined);
 }
 
 void CLinkButton::SetHandCursor(HCURSOR cursor) {
-  if (m_hHandCursor && m_hHandCursor != cursor) DestroyCursor(m_hHandCursor);
-  m_hHandCursor = cursor ? cursor : LoadHandCursor();
+  ReplaceHandCursor(m_hHandCursor, cursor);
 }
 
-HBRUSH CLinkButton::CtlColor(CDC* dc, UINT) {
-  dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(CurrentTextColor());
-  return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-}
+HBRUSH CLinkButton::CtlColor(CDC* dc, UINT) { return LinkCtlColor(dc, CurrentTextColor()); }
 
-BOOL CLinkButton::OnSetCursor(CWnd*, UINT, UINT) {
-  if (!m_hHandCursor) return FALSE;
-  ::SetCursor(m_hHandCursor);
-  return TRUE;
-}
+BOOL CLinkButton::OnSetCursor(CWnd*, UINT, UINT) { return SetLinkCursor(m_hHandCursor); }
 
 void CLinkButton::OnMouseMove(UINT flags, CPoint point) {
-  if (!m_bHover) {
-    m_bHover = true;
-    if (m_nUnderlineMode == umOnHover) SetFont(&m_fontUnderlined);
-    Invalidate();
-  }
+  StartLinkHover(*this, m_bHover, m_nUnderlineMode, m_fontUnderlined);
   CStatic::OnMouseMove(flags, point);
 }
 

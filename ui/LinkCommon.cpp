@@ -73,3 +73,61 @@ LOGFONTA LinkLogFont(CWnd& control, const char* face, int points, int weight) {
   std::strncpy(lf.lfFaceName, face ? face : "", LF_FACESIZE - 1);
   return lf;
 }
+
+void CreateLinkFonts(CWnd& control, CFont& plain, CFont& underlined) {
+  HFONT current = reinterpret_cast<HFONT>(control.SendMessage(WM_GETFONT));
+  if (!current) current = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (!current) current = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+  LOGFONTA lf{};
+  GetObjectA(current, sizeof(lf), &lf);
+  plain.DeleteObject();
+  plain.CreateFontIndirect(&lf);
+  lf.lfUnderline = TRUE;
+  underlined.DeleteObject();
+  underlined.CreateFontIndirect(&lf);
+}
+
+void ApplyLinkFont(CWnd& control, LOGFONTA lf, CFont& plain, CFont& underlined, UnderlineMode mode) {
+  plain.DeleteObject();
+  plain.CreateFontIndirect(&lf);
+  control.SetFont(&plain);
+  lf.lfUnderline = TRUE;
+  underlined.DeleteObject();
+  underlined.CreateFontIndirect(&lf);
+  control.SetFont(mode == umAlways ? &underlined : &plain);
+}
+
+void ChangeUnderlineMode(CWnd& control, UnderlineMode& current, UnderlineMode mode, CFont& plain,
+                         CFont& underlined) {
+  if (mode == current) return;
+  if (control.m_hWnd) {
+    control.SetFont(mode == umAlways ? &underlined : &plain);
+    control.Invalidate();
+  }
+  current = mode;
+}
+
+void ReplaceHandCursor(HCURSOR& held, HCURSOR cursor) {
+  if (held && held != cursor) DestroyCursor(held);
+  held = cursor ? cursor : LoadHandCursor();
+}
+
+HBRUSH LinkCtlColor(CDC* dc, COLORREF text) {
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(text);
+  return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+}
+
+BOOL SetLinkCursor(HCURSOR hand) {
+  if (!hand) return FALSE;
+  ::SetCursor(hand);
+  return TRUE;
+}
+
+bool StartLinkHover(CWnd& control, bool& hover, UnderlineMode mode, CFont& underlined) {
+  if (hover) return false;
+  hover = true;
+  if (mode == umOnHover) control.SetFont(&underlined);
+  control.Invalidate();
+  return true;
+}

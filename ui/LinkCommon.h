@@ -1,5 +1,6 @@
-// What the two link controls share: the underline modes, fitting a static to its
-// text, the hand cursor and the classes-root lookup of the registered browser.
+// What the two link controls share: the underline modes and the two fonts, fitting
+// a static to its text, the hand cursor, the colours of the text, the start of a
+// hover, and the classes-root lookup of the registered browser.
 #ifndef KELD_UI_LINKCOMMON_H
 #define KELD_UI_LINKCOMMON_H
 
@@ -19,5 +20,24 @@ HCURSOR LoadHandCursor();
 LONG QueryClassesRootDefault(HKEY root, const char* subKey, char* value);
 // Builds the LOGFONT the link fonts are made from.
 LOGFONTA LinkLogFont(CWnd& control, const char* face, int points, int weight);
+
+// Makes plain and underlined from the control's font (the GUI font when it has none).
+void CreateLinkFonts(CWnd& control, CFont& plain, CFont& underlined);
+// Remakes both fonts from lf and gives the control the one mode shows at rest; it
+// is moved to the new plain font before the underlined one it may show goes.
+void ApplyLinkFont(CWnd& control, LOGFONTA lf, CFont& plain, CFont& underlined, UnderlineMode mode);
+// Switches current to mode, with the font and a repaint when the control exists.
+void ChangeUnderlineMode(CWnd& control, UnderlineMode& current, UnderlineMode mode, CFont& plain,
+                         CFont& underlined);
+// Takes cursor as the hand held, or a copy of the desktop's for null; the one held
+// before is destroyed.
+void ReplaceHandCursor(HCURSOR& held, HCURSOR cursor);
+// CtlColor of a link: text in colour, drawn over what the parent painted.
+HBRUSH LinkCtlColor(CDC* dc, COLORREF text);
+// OnSetCursor of a link: the hand, while there is one.
+BOOL SetLinkCursor(HCURSOR hand);
+// The pointer's first move over a link: hovered, underlined for umOnHover and
+// repainted. False when it was hovered already.
+bool StartLinkHover(CWnd& control, bool& hover, UnderlineMode mode, CFont& underlined);
 
 #endif

@@ -510,35 +510,32 @@ int GetDeviceCaps(HDC dc, int index) {
   }
 }
 
-int SetBkMode(HDC dc, int mode) {
-  if (!dc) return 0;
-  int old = dc->bkMode;
-  dc->bkMode = mode;
+namespace {
+
+// The Set* of one DC attribute: the value it replaces, or failed without a DC.
+template <class T>
+T ExchangeDCState(HDC dc, T HDC__::*field, T value, T failed) {
+  if (!dc) return failed;
+  T old = dc->*field;
+  dc->*field = value;
   return old;
 }
+
+}  // namespace
+
+int SetBkMode(HDC dc, int mode) { return ExchangeDCState(dc, &HDC__::bkMode, mode, 0); }
 int GetBkMode(HDC dc) { return dc ? dc->bkMode : 0; }
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
-  if (!dc) return 0xFFFFFFFF;
-  COLORREF old = dc->textColor;
-  dc->textColor = color;
-  return old;
+  return ExchangeDCState(dc, &HDC__::textColor, color, static_cast<COLORREF>(0xFFFFFFFF));
 }
 COLORREF GetTextColor(HDC dc) { return dc ? dc->textColor : 0; }
 
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-  if (!dc) return 0xFFFFFFFF;
-  COLORREF old = dc->bkColor;
-  dc->bkColor = color;
-  return old;
+  return ExchangeDCState(dc, &HDC__::bkColor, color, static_cast<COLORREF>(0xFFFFFFFF));
 }
 
-int SetStretchBltMode(HDC dc, int mode) {
-  if (!dc) return 0;
-  int old = dc->stretchMode;
-  dc->stretchMode = mode;
-  return old;
-}
+int SetStretchBltMode(HDC dc, int mode) { return ExchangeDCState(dc, &HDC__::stretchMode, mode, 0); }
 int GetStretchBltMode(HDC dc) { return dc ? dc->stretchMode : 0; }
 
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int length, SIZE* size) {

@@ -50,25 +50,27 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(h);
 }
 
-CFont* CFont::FromHandle(HFONT font) {
-  if (!font) return nullptr;
-  if (!font->temporary) {
-    font->temporary = new CFont;
-    font->temporary->m_hObject = font;
+namespace {
+
+// FromHandle's wrapper of a handle: made on first use and kept with the handle,
+// which frees it.
+template <class Wrapper, class Handle, class Member>
+Wrapper* TemporaryOf(Handle handle, Member member) {
+  if (!handle) return nullptr;
+  if (!handle->temporary) {
+    handle->temporary = new Wrapper;
+    handle->temporary->*member = handle;
   }
-  return font->temporary;
+  return handle->temporary;
 }
+
+}  // namespace
+
+CFont* CFont::FromHandle(HFONT font) { return TemporaryOf<CFont>(font, &CFont::m_hObject); }
 
 BOOL CBitmap::LoadBitmap(UINT resourceId) { return Attach(::LoadBitmapA(AfxGetResourceHandle(), resourceId)); }
 
-CBitmap* CBitmap::FromHandle(HBITMAP bitmap) {
-  if (!bitmap) return nullptr;
-  if (!bitmap->temporary) {
-    bitmap->temporary = new CBitmap;
-    bitmap->temporary->m_hObject = bitmap;
-  }
-  return bitmap->temporary;
-}
+CBitmap* CBitmap::FromHandle(HBITMAP bitmap) { return TemporaryOf<CBitmap>(bitmap, &CBitmap::m_hObject); }
 
 CDC::~CDC() { DeleteDC(); }
 
@@ -91,14 +93,7 @@ BOOL CDC::DeleteDC() {
   return ::DeleteDC(Detach());
 }
 
-CDC* CDC::FromHandle(HDC dc) {
-  if (!dc) return nullptr;
-  if (!dc->temporary) {
-    dc->temporary = new CDC;
-    dc->temporary->m_hDC = dc;
-  }
-  return dc->temporary;
-}
+CDC* CDC::FromHandle(HDC dc) { return TemporaryOf<CDC>(dc, &CDC::m_hDC); }
 
 CFont* CDC::SelectObject(CFont* font) {
   if (!font) return nullptr;

@@ -1,6 +1,7 @@
 // The debug trace as a host sees it: switched by the application's "DEBUG"
 // setting at initialisation, a trace file in the documents, message boxes on the
 // terminal.
+#include "LocalTime.h"
 #include "TempTree.h"
 
 #include <OstrelKeld/OstrelKeld.h>
@@ -16,17 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::time_t FixedClock() {
-  std::tm local{};
-  local.tm_year = 2009 - 1900;
-  local.tm_mon = 0;
-  local.tm_mday = 1;
-  local.tm_hour = 10;
-  local.tm_min = 20;
-  local.tm_sec = 30;
-  local.tm_isdst = -1;
-  return std::mktime(&local);
-}
+std::time_t FixedClock() { return LocalTime(2009, 1, 1, 10, 20, 30); }
 
 const char kBanner[] =
     "**********\r\n**********\r\nJanuary 01, 2009 10:20:30\r\n**********\r\n**********\r\n\r\n\r\n";

@@ -1,11 +1,9 @@
 // keldhost's launch, whoami and defaults as a user runs them.
+#include "ChildProcess.h"
 #include "FakePrograms.h"
 #include "TempTree.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -13,40 +11,14 @@
 
 #include <climits>
 
-extern char** environ;
-
 namespace {
 
 using ::testing::HasSubstr;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
 // Runs keldhost with its folders in tree, standard input from /dev/null.
-Outcome Keldhost(const TempTree& tree, std::vector<std::string> args) {
-  Outcome run;
-  std::string outPath = tree.Path("stdout"), errPath = tree.Path("stderr");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+ChildOutcome Keldhost(const TempTree& tree, std::vector<std::string> args) {
   args.insert(args.begin(), KELDHOST_FILE);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, KELDHOST_FILE, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int status = 0;
-  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = TempTree::ReadFile(outPath);
-  run.err = TempTree::ReadFile(errPath);
-  return run;
+  return RunChild(args, tree.Root());
 }
 
 }  // namespace
@@ -55,7 +27,7 @@ TEST(KeldhostProcessCommands, LaunchPassesTheParameterStringAsArguments) {
   TempTree tree;
   std::string record = tree.Path("argv");
   std::string program = WriteArgvRecorder(tree.Path("recorder"), record, "exit 9\n");
-  Outcome run = Keldhost(tree, {"launch", program, "\"two words\" $(id) ; rm -rf ~"});
+  ChildOutcome run = Keldhost(tree, {"launch", program, "\"two words\" $(id) ; rm -rf ~"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadArgv(record),
             (std::vector<std::string>{program, "two words", "$(id)", ";", "rm", "-rf", "~"}));
@@ -74,7 +46,7 @@ TEST(KeldhostProcessCommands, WhoamiAndDefaultsPrintTheirFields) {
   unsetenv("SSH_CONNECTION");
   unsetenv("SSH_TTY");
   unsetenv("DISPLAY");
-  Outcome run = Keldhost(tree, {"whoami"});
+  ChildOutcome run = Keldhost(tree, {"whoami"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("Remote session:   no\n"));
   EXPECT_THAT(run.out, HasSubstr("OS type:          9\n"));

@@ -1,52 +1,22 @@
 // keldhost as a user runs it: exit codes, its messages and what the commands print.
+#include "ChildProcess.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
 // Runs keldhost with the arguments; its folders point into the test's own tree.
-Outcome Keldhost(const std::vector<std::string>& args) {
+ChildOutcome Keldhost(const std::vector<std::string>& args) {
   TempTree tree;
-  Outcome run;
-  std::string outPath = tree.Path("stdout"), errPath = tree.Path("stderr");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  std::vector<std::string> all = {KELDHOST_FILE};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, KELDHOST_FILE, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int status = 0;
-  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  run.out = TempTree::ReadFile(outPath);
-  run.err = TempTree::ReadFile(errPath);
-  return run;
+  std::vector<std::string> argv = {KELDHOST_FILE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunChild(argv, tree.Root());
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -57,7 +27,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(Keldhost, HelpListsTheCommands) {
-  Outcome run = Keldhost({"--help"});
+  ChildOutcome run = Keldhost({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out.rfind("Usage: keldhost [--app NAME] COMMAND", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\n  catalogue "), std::string::npos);
@@ -77,7 +47,7 @@ TEST(Keldhost, UsageErrorsExitTwoWithOneLine) {
       {{"catalogue", "extra"}, "keldhost: usage: keldhost catalogue\n"},
   };
   for (const Case& c : cases) {
-    Outcome run = Keldhost(c.args);
+    ChildOutcome run = Keldhost(c.args);
     EXPECT_EQ(run.exitCode, 2) << c.message;
     EXPECT_EQ(run.err, c.message);
     EXPECT_EQ(run.out, "");
@@ -85,7 +55,7 @@ TEST(Keldhost, UsageErrorsExitTwoWithOneLine) {
 }
 
 TEST(Keldhost, CatalogueShowsEveryRow) {
-  Outcome run = Keldhost({"catalogue"});
+  ChildOutcome run = Keldhost({"catalogue"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 24u);  // the heading and 23 rows
@@ -113,7 +83,7 @@ TEST(Keldhost, InfoShowsTheApplicationAndTheVersions) {
        {"Application:      <Select Software>", "ID:               0", "GetAppName:       <Select Software>"}},
   };
   for (const Case& c : cases) {
-    Outcome run = Keldhost(c.args);
+    ChildOutcome run = Keldhost(c.args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<std::string> lines = Lines(run.out);
     for (const std::string& line : c.expected)

@@ -1,57 +1,27 @@
 // keldhost's folder, settings and trace commands, run as a user or administrator
 // would, in a private tree that the runs share.
+#include "ChildProcess.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
 class SettingsHost : public ::testing::Test {
 protected:
   // prefix: a command that runs keldhost (setpriv ...), or nothing.
-  Outcome Run(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {}) {
-    Outcome run;
-    std::string outPath = tree.Path("stdout"), errPath = tree.Path("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<std::string> all = prefix;
-    all.push_back(KELDHOST_FILE);
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.out = TempTree::ReadFile(outPath);
-    run.err = TempTree::ReadFile(errPath);
-    return run;
+  ChildOutcome Run(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {}) {
+    std::vector<std::string> argv = prefix;
+    argv.push_back(KELDHOST_FILE);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunChild(argv, tree.Root());
   }
 
   TempTree tree;
@@ -60,7 +30,7 @@ protected:
 }  // namespace
 
 TEST_F(SettingsHost, FoldersListsTheLayout) {
-  Outcome run = Run({"--app", "Brakvell", "folders"});
+  ChildOutcome run = Run({"--app", "Brakvell", "folders"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string company = "VORN Ostrel Redevizedo Inc";
   for (const std::string& line : {
@@ -80,7 +50,7 @@ TEST_F(SettingsHost, FoldersListsTheLayout) {
 
 TEST_F(SettingsHost, SetAndGetForTheRunningAndANamedApplication) {
   EXPECT_EQ(Run({"--app", "Brakvell", "set", "W0", "  44000 "}).exitCode, 0);
-  Outcome get = Run({"--app", "brakvell", "get", "W0"});
+  ChildOutcome get = Run({"--app", "brakvell", "get", "W0"});
   EXPECT_EQ(get.exitCode, 0);
   EXPECT_EQ(get.out, "44000\n");
   EXPECT_EQ(Run({"get-for", "Brakvell", "w0"}).out, "44000\n");
@@ -88,7 +58,7 @@ TEST_F(SettingsHost, SetAndGetForTheRunningAndANamedApplication) {
   EXPECT_EQ(Run({"--app", "Tessaloft32", "get", "Check For Upgrade"}).out, "NO\n");
   EXPECT_EQ(Run({"--app", "Tessaloft32", "get", "W0"}).out, "\n");
 
-  Outcome unknown = Run({"set-for", "Nothing Known", "W0", "1"});
+  ChildOutcome unknown = Run({"set-for", "Nothing Known", "W0", "1"});
   EXPECT_EQ(unknown.exitCode, 1);
   EXPECT_EQ(unknown.err, "keldhost: Nothing Known has no settings store (not in the catalogue)\n");
   EXPECT_EQ(Run({"get-for", "Brakvell"}).exitCode, 2);
@@ -96,7 +66,7 @@ TEST_F(SettingsHost, SetAndGetForTheRunningAndANamedApplication) {
 
 TEST_F(SettingsHost, AStoreThatCannotBeWrittenExitsOneWithAReason) {
   fs::create_directories(tree.Path("appdata/WinVornSys/BRK.keldf"));
-  Outcome run = Run({"--app", "Brakvell", "set", "W0", "1"});
+  ChildOutcome run = Run({"--app", "Brakvell", "set", "W0", "1"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err.rfind("keldhost: cannot store W0 in " + tree.Path("appdata/WinVornSys/BRK.keldf") + ": ", 0),
             0u)
@@ -111,23 +81,23 @@ TEST_F(SettingsHost, AnotherUserCannotWriteARestrictedStore) {
   fs::permissions(tree.Path("appdata/WinVornSys"), fs::perms(0755));
   fs::permissions(tree.Path("appdata/WinVornSys/BRK.keldf"), fs::perms(0644));
   const std::vector<std::string> nobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  Outcome run = Run({"--app", "Brakvell", "set", "W0", "2"}, nobody);
+  ChildOutcome run = Run({"--app", "Brakvell", "set", "W0", "2"}, nobody);
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(run.err.find("cannot store W0 in " + tree.Path("appdata/WinVornSys/BRK.keldf")), std::string::npos)
       << run.err;
-  Outcome read = Run({"--app", "Brakvell", "get", "W0"}, nobody);
+  ChildOutcome read = Run({"--app", "Brakvell", "get", "W0"}, nobody);
   EXPECT_EQ(read.out, "1\n");
 }
 
 TEST_F(SettingsHost, TraceFollowsTheStoredModes) {
-  Outcome off = Run({"--app", "Brakvell", "trace", "nothing"});
+  ChildOutcome off = Run({"--app", "Brakvell", "trace", "nothing"});
   EXPECT_EQ(off.exitCode, 0);
   EXPECT_NE(off.err.find("tracing is off for Brakvell"), std::string::npos);
   EXPECT_FALSE(fs::exists(tree.Path("documents/SpecialDebug_Brakvell.txt")));
 
   EXPECT_EQ(Run({"logmodes", "Brakvell", "both"}).exitCode, 0);
   EXPECT_EQ(Run({"logmodes", "brakvell"}).out, "both\n");
-  Outcome on = Run({"--app", "Brakvell", "trace", "hello", "there"});
+  ChildOutcome on = Run({"--app", "Brakvell", "trace", "hello", "there"});
   EXPECT_EQ(on.exitCode, 0);
   EXPECT_EQ(on.out, tree.Path("documents/SpecialDebug_Brakvell.txt") + "\n");
   EXPECT_NE(on.err.find("hello there\n"), std::string::npos) << on.err;  // the message box

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,28 @@ inline std::string OpenedAs(const CString& target) {
   std::string t = target.GetString();
   return t.rfind("www.", 0) == 0 ? "http://" + t : t;
 }
+
+// A pixel of a bitmap as it is stored.
+inline COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
+  CDC memory;
+  memory.CreateCompatibleDC(nullptr);
+  HGDIOBJ old = memory.SelectObject(static_cast<HGDIOBJ>(bitmap));
+  COLORREF c = memory.GetPixel(x, y);
+  memory.SelectObject(old);
+  return c;
+}
+
+// A dialog under test that counts the times it is cancelled.
+template <class Dialog>
+class CancelCounting : public Dialog {
+public:
+  using Dialog::Dialog;
+  void OnCancel() override {
+    ++cancels;
+    Dialog::OnCancel();
+  }
+  int cancels = 0;
+};
 
 // Runs a step inside whatever modal loop is running, on the loop's first idle
 // moment after its first paint: a hidden window's 1 ms timer.
@@ -95,6 +118,18 @@ protected:
   CKeldModule module;
   // Templates and bitmaps are the library's own resources.
   AFX_MAINTAIN_STATE2 libraryResources{AfxGetStaticModuleState()};
+};
+
+// A dialog test with the program's logo, for the dialogs that draw one.
+class LogoDialogTest : public DialogTest {
+protected:
+  void InitWithLogo(const char* appName) {
+    Init(appName);
+    logo.reset(module.GetAppBitMap());
+    ASSERT_NE(logo, nullptr);
+  }
+  // The dialog goes before the logo it draws.
+  std::unique_ptr<CBitmap> logo;
 };
 
 #endif

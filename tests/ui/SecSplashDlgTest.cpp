@@ -3,6 +3,8 @@
 // and the splash's own 5 seconds.
 #include "tests/ui/DialogTestSupport.h"
 
+#include "LocalTime.h"
+
 #include "ui/SecSplashDlg.h"
 
 #include "res/ResourceIds.h"
@@ -24,47 +26,17 @@ namespace {
 
 const COLORREF kKey = RGB(255, 128, 255);
 
-class SplashUnderTest : public CSecSplashDlg {
-public:
-  using CSecSplashDlg::CSecSplashDlg;
-  void OnCancel() override {
-    ++cancels;
-    CSecSplashDlg::OnCancel();
-  }
-  int cancels = 0;
-};
+using SplashUnderTest = CancelCounting<CSecSplashDlg>;
 
-// A pixel of a bitmap as it is stored.
-COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
-  CDC memory;
-  memory.CreateCompatibleDC(nullptr);
-  HGDIOBJ old = memory.SelectObject(static_cast<HGDIOBJ>(bitmap));
-  COLORREF c = memory.GetPixel(x, y);
-  memory.SelectObject(old);
-  return c;
-}
+std::time_t MidJune2031() { return LocalTime(2031, 6, 15, 12); }
 
-std::time_t MidJune2031() {
-  std::tm t{};
-  t.tm_year = 2031 - 1900;
-  t.tm_mon = 5;
-  t.tm_mday = 15;
-  t.tm_hour = 12;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
-
-class SplashTest : public DialogTest {
+class SplashTest : public LogoDialogTest {
 protected:
   void SetUp() override {
-    DialogTest::SetUp();
-    Init("Brakvell");
-    logo.reset(module.GetAppBitMap());
-    ASSERT_NE(logo, nullptr);
+    LogoDialogTest::SetUp();
+    InitWithLogo("Brakvell");
   }
   void TearDown() override { AfxSetClock(nullptr); }
-  // The dialog goes before the logo it draws.
-  std::unique_ptr<CBitmap> logo;
 };
 
 TEST_F(SplashTest, AboutBoxIsLaidOutAsDesignedAt96Dpi) {

@@ -9,6 +9,7 @@
 
 #include "res/ResourceIds.h"
 
+#include "LocalTime.h"
 #include "LoopbackServers.h"
 
 #include <OstrelKeld/classlib/OleDateTime.h>
@@ -29,14 +30,7 @@ std::time_t g_now = 0;
 std::time_t Clock() { return g_now; }
 
 // Noon of a day number, local time.
-std::time_t NoonOf(unsigned day) {
-  std::tm t{};
-  t.tm_year = 2009 - 1900;
-  t.tm_mday = 1 + static_cast<int>(day - kJan1st2009);
-  t.tm_hour = 12;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
+std::time_t NoonOf(unsigned day) { return LocalTime(2009, 1, 1 + static_cast<int>(day - kJan1st2009), 12); }
 
 class FlowTest : public DialogTest {
 protected:

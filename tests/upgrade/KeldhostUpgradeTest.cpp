@@ -1,25 +1,15 @@
 // keldhost's upgrade commands as an administrator runs them, against a site on
 // 127.0.0.1.
+#include "ChildProcess.h"
 #include "LoopbackServers.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-};
 
 struct KeldhostUpgrade : ::testing::Test {
   void SetUp() override {
@@ -28,24 +18,9 @@ struct KeldhostUpgrade : ::testing::Test {
     setenv("KELD_SITE_POLICY", tree.Path("site/policy.ini").c_str(), 1);
   }
 
-  Outcome Run(std::vector<std::string> args) {
-    const std::string outPath = tree.Path("stdout");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  ChildOutcome Run(std::vector<std::string> args) {
     args.insert(args.begin(), KELDHOST_FILE);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Outcome run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, KELDHOST_FILE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.out = TempTree::ReadFile(outPath);
-    return run;
+    return RunChild(args, tree.Root());
   }
 
   TempTree tree;
@@ -69,7 +44,7 @@ TEST_F(KeldhostUpgrade, CheckPrintsTheNewerVersionOrNothing) {
       {{"check-helper", "Missing", "1.9"}, ""},
   };
   for (Case& c : cases) {
-    Outcome run = Run(c.args);
+    ChildOutcome run = Run(c.args);
     EXPECT_EQ(run.exitCode, 0) << c.args.back();
     EXPECT_EQ(run.out, c.out) << c.args.back();
   }
@@ -77,21 +52,21 @@ TEST_F(KeldhostUpgrade, CheckPrintsTheNewerVersionOrNothing) {
 }
 
 TEST_F(KeldhostUpgrade, RemindLaterHoldsOffTheNextCheck) {
-  Outcome before = Run({"policy"});
+  ChildOutcome before = Run({"policy"});
   EXPECT_EQ(before.exitCode, 0);
   EXPECT_NE(before.out.find("Installation switch: on\n"), std::string::npos) << before.out;
   EXPECT_NE(before.out.find("Site switch:         not administered\n"), std::string::npos) << before.out;
   EXPECT_NE(before.out.find("Last check (W0):     0 (never checked)\n"), std::string::npos) << before.out;
   EXPECT_NE(before.out.find("Check due now:       yes\n"), std::string::npos) << before.out;
 
-  Outcome later = Run({"remind-later"});
+  ChildOutcome later = Run({"remind-later"});
   EXPECT_EQ(later.exitCode, 0);
   EXPECT_EQ(later.out.rfind("Next check after:    ", 0), 0u) << later.out;
-  Outcome after = Run({"policy"});
+  ChildOutcome after = Run({"policy"});
   EXPECT_NE(after.out.find("Check due now:       no\n"), std::string::npos) << after.out;
 
   TempTree::WriteFile(tree.Path("site/policy.ini"), "[Upgrades]\nCheckWebsite=0\n");
-  Outcome site = Run({"policy"});
+  ChildOutcome site = Run({"policy"});
   EXPECT_NE(site.out.find("Site switch:         0 (" + tree.Path("site/policy.ini") + ")\n"), std::string::npos)
       << site.out;
 }

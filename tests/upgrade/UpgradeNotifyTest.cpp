@@ -15,34 +15,14 @@ using ::testing::IsEmpty;
 
 namespace {
 
-class NotifyUnderTest : public CUpgradeNotify {
-public:
-  using CUpgradeNotify::CUpgradeNotify;
-  void OnCancel() override {
-    ++cancels;
-    CUpgradeNotify::OnCancel();
-  }
-  int cancels = 0;
-};
+using NotifyUnderTest = CancelCounting<CUpgradeNotify>;
 
-COLORREF BitmapPixel(CBitmap& bitmap, int x, int y) {
-  CDC memory;
-  memory.CreateCompatibleDC(nullptr);
-  CBitmap* old = memory.SelectObject(&bitmap);
-  COLORREF c = memory.GetPixel(x, y);
-  memory.SelectObject(old);
-  return c;
-}
-
-class NotifyTest : public DialogTest {
+class NotifyTest : public LogoDialogTest {
 protected:
   void SetUp() override {
-    DialogTest::SetUp();
-    Init("Ze$de32");
-    logo.reset(module.GetAppBitMap());
-    ASSERT_NE(logo, nullptr);
+    LogoDialogTest::SetUp();
+    InitWithLogo("Ze$de32");
   }
-  std::unique_ptr<CBitmap> logo;
 };
 
 TEST_F(NotifyTest, IsLaidOutAsDesignedAt96Dpi) {
