@@ -3,7 +3,7 @@
 #   tests/fuzz/run-profile-fuzzer.sh FUZZ_BUILD_DIR [SECONDS]
 # FUZZ_BUILD_DIR is configured with CC=clang CXX=clang++ -DKELD_BUILD_FUZZERS=ON.
 set -eu
-build=$1
+build=$(cd "$1" && pwd)
 seconds=${2:-120}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/keld-fuzz-XXXXXX")

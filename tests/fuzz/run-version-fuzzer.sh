@@ -5,7 +5,7 @@
 # Stamped modules given as seeds (a test build's tests/os/*.so) start it off with
 # real ELF files; the payload seeds of this folder cover the JSON side.
 set -eu
-build=$1
+build=$(cd "$1" && pwd)
 seconds=${2:-120}
 shift; [ $# -gt 0 ] && shift
 here=$(cd "$(dirname "$0")" && pwd)
