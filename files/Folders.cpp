@@ -65,7 +65,8 @@ CString ShellFolderBase(int csidl) {
 }
 
 void CreatePathLevels(CString& path, bool shared) {
-  if (path.IsEmpty() || PathFileExistsA(path)) return;
+  // A ported host's "\\" separators name the same folders.
+  if (path.IsEmpty() || PathFileExistsA(ToNativeSeparators(path))) return;
   CString line;
   line.Format("Path %s Does Not Exists - Creating", path.GetString());
   CKeldModule::SpecialDebugLogToFile(line);

@@ -26,7 +26,8 @@ DWORD CopyList(const std::vector<std::string_view>& names, char* buffer, DWORD s
     name = name.substr(0, name.find('\0'));
     if (name.empty()) continue;
     if (used + name.size() + 1 > size - 1) {
-      size_t room = size - 2 - used;
+      // A list that already fills all but the last byte has no room for any of it.
+      size_t room = used < size - 2 ? size - 2 - used : 0;
       std::memcpy(buffer + used, name.data(), room);
       buffer[size - 2] = '\0';
       buffer[size - 1] = '\0';

@@ -112,6 +112,9 @@ TEST_F(Folders, CreatePathMakesEachLevelFromTheRoot) {
   CString existing = (tree.Root() + "//A/B/").c_str();
   module.CreatePath(existing);
   EXPECT_EQ(S(existing), tree.Root() + "//A/B/");
+  CString backslashed = (tree.Root() + "\\A\\B").c_str();
+  module.CreatePath(backslashed);
+  EXPECT_EQ(S(backslashed), tree.Root() + "\\A\\B");
   EXPECT_FALSE(fs::exists(TraceFile()));
   CString empty;
   module.CreatePath(empty);

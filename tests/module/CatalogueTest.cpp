@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <set>
+#include <string>
 
 namespace {
 
-CString ThisYear() {
-  CString year;
-  year.Format("%d", COleDateTime::GetCurrentTime().GetYear());
-  return year;
-}
+std::time_t g_now = 0;
+std::time_t FixedClock() { return g_now; }
 
 }  // namespace
 
@@ -89,8 +89,21 @@ TEST(Catalogue, DerivesWebNamesAndAddresses) {
   }
 }
 
-TEST(Catalogue, CopyrightRunsFromTheFirstYearToThisYear) {
+TEST(Catalogue, CopyrightRunsFromTheFirstYearToThisYearOfTheLocalClock) {
+  const char* zone = std::getenv("TZ");
+  const std::string savedZone = zone ? zone : "";
+  g_now = 1924990200;  // 31 December 2030, 23:30 UTC
+  AfxSetClock(FixedClock);
   CProgramArray programs;
-  EXPECT_EQ(programs.GetProgram(0)->GetCopyRight(), "Copyright    0 - " + ThisYear());
-  EXPECT_EQ(programs.GetProgram(1)->GetCopyRight(), "Copyright 1983 - " + ThisYear());
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  EXPECT_EQ(programs.GetProgram(0)->GetCopyRight(), "Copyright    0 - 2030");
+  // Two hours east the new year has begun.
+  setenv("TZ", "XYZ-2", 1);
+  tzset();
+  EXPECT_EQ(programs.GetProgram(0)->GetCopyRight(), "Copyright    0 - 2031");
+  EXPECT_EQ(programs.GetProgram(1)->GetCopyRight(), "Copyright 1983 - 2031");
+  AfxSetClock(nullptr);
+  if (zone) setenv("TZ", savedZone.c_str(), 1); else unsetenv("TZ");
+  tzset();
 }

@@ -89,6 +89,24 @@ TEST_F(SettingsStore, PermissionCheckLeavesNoTestKey) {
   EXPECT_FALSE(placeholder.CheckKeldFPermissions());
 }
 
+// The running application's own reads and writes, reached through its upgrade
+// preference: each object keeps to its current entry's file.
+TEST_F(SettingsStore, RunningApplicationsKeepToTheirOwnFiles) {
+  CKeldModule other, placeholder;
+  ASSERT_TRUE(module.KeldInit("Brakvell", nullptr));
+  ASSERT_TRUE(other.KeldInit("Tessaloft32", nullptr));
+  ASSERT_TRUE(placeholder.KeldInit("Not In The Catalogue", nullptr));
+  EXPECT_TRUE(module.SetCheckForUpgrade(true));
+  EXPECT_TRUE(module.AutoCheckForUpgrade());
+  EXPECT_FALSE(other.AutoCheckForUpgrade());
+  EXPECT_FALSE(placeholder.SetCheckForUpgrade(true));  // no store name, whatever else is known
+  EXPECT_FALSE(placeholder.AutoCheckForUpgrade());
+  int files = 0;
+  for (auto& entry : fs::directory_iterator(Folder())) files += entry.path().extension() == ".keldf";
+  EXPECT_EQ(files, 1);
+  EXPECT_TRUE(fs::exists(File("BRK")));
+}
+
 TEST_F(SettingsStore, AStoreFileThatIsADirectoryFailsCleanly) {
   fs::create_directories(File("BRK"));
   EXPECT_FALSE(module.SetRegistryTHISAPPExternal("Brakvell", "W0", "1"));

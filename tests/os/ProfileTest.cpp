@@ -131,6 +131,13 @@ TEST_F(ProfileTest, ListsSectionsAndKeysDoubleNulTerminated) {
   std::string buffer(6, '\x7f');
   EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buffer.data(), 6, File().c_str()), 4u);
   EXPECT_EQ(buffer, std::string("One\0T\0", 6).substr(0, 4) + std::string(2, '\0'));
+
+  // Names that fill all but the last byte, then one more: nothing is written past
+  // the buffer, and the list still ends in two NULs.
+  Put("[ab]\r\n[cd]\r\n[e]\r\n");
+  std::string guarded(7 + 16, '\x7f');
+  EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", guarded.data(), 7, File().c_str()), 5u);
+  EXPECT_EQ(guarded, std::string("ab\0cd\0\0", 7) + std::string(16, '\x7f'));
 }
 
 struct WriteCase {

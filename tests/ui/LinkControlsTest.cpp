@@ -325,6 +325,21 @@ TEST_F(OpenTest, FollowLinkSucceedsThenFailsWithBeepAndMessage) {
                                "with the given filename extension.\n"));
 }
 
+// A click on the control itself comes back to it as its own notification.
+TEST_F(OpenTest, ClickOnTheLinkOpensItsTarget) {
+  CHyperLink& link = dlg.m_link;
+  link.SetTarget("www.example.org/docs");
+  FakeOpener(0);
+  PointAt(link, 2, 2);
+  ASSERT_TRUE(link.IsHovered());
+  CPoint on = OnScreen(link, 2, 2);
+  gui->Click(on.x, on.y);
+  EXPECT_THAT(ReadArgv(tree.Path("opener.args")), ElementsAre(bin + "/xdg-open", "http://www.example.org/docs"));
+  EXPECT_TRUE(link.IsFollowed());
+  EXPECT_FALSE(link.IsHovered());
+  EXPECT_EQ(link.CurrentTextColor(), RGB(85, 26, 139));
+}
+
 TEST_F(OpenTest, WindowlessOpenerStillBeepsAndShowsTheMessage) {
   CHyperLink opener;
   opener.SetTarget("www.example.org/missing");
