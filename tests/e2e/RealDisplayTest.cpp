@@ -17,7 +17,8 @@
 
 namespace {
 
-int RunTool(const std::vector<std::string>& argv) { return WaitChild(StartChild(argv)); }
+// A tool that hangs (an X client on a busy machine) is killed rather than waited for.
+int RunTool(const std::vector<std::string>& argv) { return WaitChild(StartChild(argv), 20000); }
 
 class RealDisplay : public ::testing::Test {
 protected:
