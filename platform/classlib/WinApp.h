@@ -7,6 +7,8 @@
 #include <OstrelKeld/classlib/Object.h>
 #include <OstrelKeld/classlib/String.h>
 
+class CWnd;
+
 class AFX_EXT_CLASS CWinApp : public CObject {
 public:
   explicit CWinApp(const char* appName = nullptr);
@@ -19,6 +21,8 @@ public:
 
   CString m_pszAppName;
   HINSTANCE m_hInstance = nullptr;
+  // The application's main window, as a host sets it; AfxGetMainWnd gives it.
+  CWnd* m_pMainWnd = nullptr;
 
 private:
   AFX_MODULE_STATE* m_pModuleState;

@@ -1,3 +1,4 @@
+#include <OstrelKeld/classlib/WinApp.h>
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/WndInternal.h"
 
@@ -960,7 +961,13 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return PostMessageA(m_hWnd, message, wParam, lParam);
 }
 
-CWnd* AfxGetMainWnd() { return g_mainWnd; }
+// The host's main window: one set here, else its application object's, whatever
+// module state is current (the library's own application has no window).
+CWnd* AfxGetMainWnd() {
+  if (g_mainWnd) return g_mainWnd;
+  CWinApp* app = AfxGetAppModuleState()->m_pCurrentWinApp;
+  return app ? app->m_pMainWnd : nullptr;
+}
 void AfxSetMainWnd(CWnd* wnd) { g_mainWnd = wnd; }
 
 // ---- Device contexts of windows ----

@@ -1,6 +1,7 @@
 // The window system on the headless backend: dialog templates and units, modal
 // runs, messages to controls and parents, timers, capture, drawing and the
 // message box.
+#include <OstrelKeld/classlib/WinApp.h>
 #include "tests/gui/HeadlessFixture.h"
 
 #include "platform/gui/GdiInternal.h"
@@ -117,6 +118,20 @@ TEST_F(WindowSystemTest, ClicksReachNotifyingStaticsOthersFallThrough) {
   p = OnScreen(*dlg.GetDlgItem(4065), 2, 2);
   gui->Click(p.x, p.y);
   EXPECT_EQ(dlg.log.back(), "command 4065/0");
+}
+
+TEST_F(WindowSystemTest, TheMainWindowIsTheHostApplicationsInEveryModuleState) {
+  CWinApp hostApp("Host");
+  CWnd mainWnd;
+  ASSERT_TRUE(mainWnd.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  EXPECT_EQ(AfxGetMainWnd(), nullptr);
+  hostApp.m_pMainWnd = &mainWnd;
+  EXPECT_EQ(AfxGetMainWnd(), &mainWnd);
+  {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());  // as the library's dialogs run
+    EXPECT_EQ(AfxGetMainWnd(), &mainWnd);
+  }
+  hostApp.m_pMainWnd = nullptr;
 }
 
 TEST_F(WindowSystemTest, CloseEndsAModalRunAsCancel) {
