@@ -652,10 +652,13 @@ BOOL FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   return TRUE;
 }
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
-                int srcWidth, int srcHeight, DWORD rop) {
-  if (!dest || !src || rop != SRCCOPY || srcWidth == 0 || srcHeight == 0) return FALSE;
-  cairo_surface_flush(src->surface);
+namespace {
+
+// Paints source, whose (sourceX, sourceY) lands on (x, y) of dest, scaled from
+// srcWidth by srcHeight to width by height and clipped to that rectangle; the
+// HALFTONE stretch mode smooths a scaled picture.
+void PaintScaled(HDC dest, int x, int y, int width, int height, cairo_surface_t* source, double sourceX,
+                 double sourceY, int srcWidth, int srcHeight, bool replace) {
   cairo_t* cr = Cr(dest);
   cairo_save(cr);
   cairo_rectangle(cr, x, y, width, height);
@@ -663,13 +666,25 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
   cairo_translate(cr, x, y);
   bool same = width == srcWidth && height == srcHeight;
   if (!same) cairo_scale(cr, static_cast<double>(width) / srcWidth, static_cast<double>(height) / srcHeight);
-  cairo_set_source_surface(cr, src->surface, -(srcX + src->originX), -(srcY + src->originY));
+  cairo_set_source_surface(cr, source, -sourceX, -sourceY);
   cairo_pattern_t* pattern = cairo_get_source(cr);
   cairo_pattern_set_filter(pattern, same || dest->stretchMode != HALFTONE ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  if (replace) {
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  }
   cairo_paint(cr);
   cairo_restore(cr);
+}
+
+}  // namespace
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                int srcWidth, int srcHeight, DWORD rop) {
+  if (!dest || !src || rop != SRCCOPY || srcWidth == 0 || srcHeight == 0) return FALSE;
+  cairo_surface_flush(src->surface);
+  PaintScaled(dest, x, y, width, height, src->surface, srcX + src->originX, srcY + src->originY, srcWidth,
+              srcHeight, true);
   return TRUE;
 }
 
@@ -700,18 +715,7 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
     }
   }
   cairo_surface_mark_dirty(masked);
-  cairo_t* cr = Cr(dest);
-  cairo_save(cr);
-  cairo_rectangle(cr, x, y, width, height);
-  cairo_clip(cr);
-  cairo_translate(cr, x, y);
-  bool same = width == srcWidth && height == srcHeight;
-  if (!same) cairo_scale(cr, static_cast<double>(width) / srcWidth, static_cast<double>(height) / srcHeight);
-  cairo_set_source_surface(cr, masked, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr),
-                           same || dest->stretchMode != HALFTONE ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  PaintScaled(dest, x, y, width, height, masked, 0, 0, srcWidth, srcHeight, false);
   cairo_surface_destroy(masked);
   return TRUE;
 }
