@@ -226,6 +226,11 @@ CHttpFile* CInternetSession::OpenURL(const char* url, DWORD_PTR context, DWORD /
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_WRITE_ERROR && transfer.capped) code = CURLE_OK;
+  // A line cut by the cap is not the line the server sent: keep whole lines only.
+  if (transfer.capped) {
+    const std::size_t lastFeed = transfer.body.rfind('\n');
+    transfer.body.resize(lastFeed == std::string::npos ? 0 : lastFeed + 1);
+  }
   if (code == CURLE_TOO_MANY_REDIRECTS && status >= 300 && status < 400) {
     // As WinInet does: a redirect that cannot be followed is the response.
     transfer.body.clear();

@@ -6,7 +6,7 @@
 // them), redirects are followed up to kMaxRedirects, and the waiting is bounded
 // (kConnectTimeoutMs to connect, kRequestTimeoutMs for the whole request, name
 // resolution included), because callers run this in front of a user's window.
-// Only the first kMaxBodyBytes of a body are kept.
+// Only the whole lines within the first kMaxBodyBytes of a body are kept.
 #ifndef KELD_CLASSLIB_INTERNETSESSION_H
 #define KELD_CLASSLIB_INTERNETSESSION_H
 

@@ -99,15 +99,24 @@ TEST_F(Session, ARedirectBeyondTheLimitIsTheResponse) {
   EXPECT_EQ(Status(*bare), 301u);
 }
 
-TEST_F(Session, KeepsOnlyTheFirst64KiBOfABody) {
-  server.Serve("/big", 200, std::string(1 << 20, 'a'));
+// Of a body past the cap only the whole lines within its first 64 KiB are read; the
+// line the cap cuts is dropped rather than handed on short.
+TEST_F(Session, KeepsOnlyTheWholeLinesOfTheFirst64KiBOfABody) {
+  const std::string second(60 * 1024, 'b');
+  server.Serve("/big", 200, "first\n" + second + "\n" + std::string(1 << 20, 'a'));
+  server.Serve("/one", 200, std::string(1 << 20, 'a'));
   server.Start();
   auto file = Open(server.BaseURL() + "/big");
   ASSERT_TRUE(file);
   CString line;
   ASSERT_TRUE(file->ReadString(line));
-  EXPECT_EQ(line.GetLength(), 64 * 1024);
+  EXPECT_EQ(line, "first");
+  ASSERT_TRUE(file->ReadString(line));
+  EXPECT_EQ(line.GetLength(), static_cast<int>(second.size()));
   EXPECT_FALSE(file->ReadString(line));
+  auto one = Open(server.BaseURL() + "/one");
+  ASSERT_TRUE(one);
+  EXPECT_FALSE(one->ReadString(line));
 }
 
 TEST_F(Session, FailuresToReachTheSiteThrow) {

@@ -65,6 +65,8 @@ TEST_F(WebCheck, AnswersWhatTheSitePublishes) {
       {"Binary", 200, std::string("\x00\xff\xfe\x01\r\n9.0", 8), "5.2.1.0", ""},
       {"Huge", 200, "6.0.0.0\n" + std::string(10 << 20, 'x'), "5.2.1.0", "6.0.0.0"},
       {"HugeOneLine", 200, std::string(10 << 20, 'x'), "5.2.1.0", ""},
+      // Cut at the cap this line would read "5.2.1.1": a cut line is no line at all.
+      {"LongFirstLine", 200, std::string(64 * 1024 - 7, ' ') + "5.2.1.10\n", "5.2.1.0", ""},
   };
   for (const Published& c : cases) server.Serve(std::string("/SW/") + c.name + ".txt", c.status, c.body);
   server.Start();
