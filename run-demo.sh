@@ -22,6 +22,7 @@ echo "Start-up (upgrade check, then the new-version window or the splash):"
 "$keldhost" policy
 if [[ -n "${KELD_SNAPSHOT_DIR:-}" && -z "${DISPLAY:-}" ]]; then
   echo
-  echo "No display: what the windows showed is in $KELD_SNAPSHOT_DIR:"
+  echo "No display: what the windows showed is in $KELD_SNAPSHOT_DIR"
+  echo "(4013-*.png the splash or about box, 1223-*.png the new-version window):"
   ls "$KELD_SNAPSHOT_DIR"
 fi
