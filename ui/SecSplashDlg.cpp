@@ -36,12 +36,6 @@ int DesignY(const CRect& client, double y) {
   return static_cast<int>(client.Height() * (y / CBMPDialogHelper::m_dBMPHeight));
 }
 
-void MoveKeepingSize(CWnd& control, int x, int y) {
-  CRect r;
-  control.GetClientRect(&r);
-  control.MoveWindow(x, y, r.Width(), r.Height(), TRUE);
-}
-
 }  // namespace
 
 CSecSplashDlg::CSecSplashDlg(CKeldModule* module, CWnd* parent, bool splash, CBitmap* logo)
@@ -167,10 +161,9 @@ void CSecSplashDlg::LayOutControls(CDC* dc) {
   const double w = client.Width();
   const double h = client.Height();
 
-  CRect r;
-  m_stcClose.GetClientRect(&r);
-  MoveKeepingSize(m_stcClose, client.right - r.Width() - sx32, client.top + sy32);
+  MoveToTopRight(m_stcClose, client, sx32, sy32);
 
+  CRect r;
   m_stcModuleVersion.GetClientRect(&r);
   MoveKeepingSize(m_stcModuleVersion, client.left + sx4 - sx16, client.bottom - r.Height() - sy16 - sy32);
 

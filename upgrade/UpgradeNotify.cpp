@@ -11,16 +11,6 @@
 
 #include "KeldBuildSettings.h"
 
-namespace {
-
-void MoveKeepingSize(CWnd& control, int x, int y) {
-  CRect r;
-  control.GetClientRect(&r);
-  control.MoveWindow(x, y, r.Width(), r.Height(), TRUE);
-}
-
-}  // namespace
-
 CUpgradeNotify::CUpgradeNotify(CKeldModule* module, CString newVersion, CBitmap* appBitmap, CWnd* parent)
     : CDialog(IDD_UPGRADE_NOTIFY, parent),
       m_hBackground(nullptr),
@@ -85,9 +75,7 @@ void CUpgradeNotify::LayOutControls(CDC* dc) {
   const double w = client.Width();
   const double h = client.Height();
 
-  CRect r;
-  m_stcClose.GetClientRect(&r);
-  MoveKeepingSize(m_stcClose, client.right - r.Width() - h32, client.top + v32);
+  MoveToTopRight(m_stcClose, client, h32, v32);
 
   const int msgX = client.left + h4 + static_cast<int>(w * (165 / CBMPDialogHelper::m_dBMPWidth));
   int msgY = static_cast<int>(h * 0.38);
@@ -95,6 +83,7 @@ void CUpgradeNotify::LayOutControls(CDC* dc) {
 
   const int linkY = static_cast<int>(h * 0.55);
   MoveKeepingSize(m_btnRemindLater, msgX, linkY);
+  CRect r;
   m_btnDownload.GetClientRect(&r);
   MoveKeepingSize(m_btnDownload, client.right - r.Width() - h4, linkY);
 }
