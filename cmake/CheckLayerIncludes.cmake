@@ -1,0 +1,88 @@
+# Fails when a source includes across the layers:
+#   classlib < os < gui < the system's own code (module files upgrade ui diag res,
+#   and the public headers);
+# a layer may include its own headers and those of the layers below it, and an OS or
+# third-party header only in the folder that owns it.
+# Run as: cmake -DROOT=<source dir> -DSTAMP=<file> [-DFILES=<list>] -P CheckLayerIncludes.cmake
+
+# The folders that own an outside header, by the header's path prefix. A header that
+# matches none of these is the C or C++ standard library's and free to include.
+set(owners
+  "unistd.h|fcntl.h|dirent.h|dlfcn.h|link.h|pthread.h|spawn.h|pwd.h|grp.h|poll.h|termios.h|strings.h|sys/|acl/"
+      "^platform/(classlib|os|gui)/posix/|^platform/gui/(x11|headless)/"
+  "windows.h|winsock2.h|shlobj.h|shellapi.h|wininet.h|commctrl.h|winver.h|aclapi.h|sddl.h"
+      "^platform/(classlib|os|gui)/win32/|^platform/classlib/WinTypes.h$"
+  "curl/" "^platform/classlib/posix/"
+  "nlohmann/" "^platform/os/posix/"
+  "cairo|ft2build.h|freetype/|fontconfig/" "^platform/gui/(cairo|x11|headless)/"
+  "X11/" "^platform/gui/x11/")
+
+function(layer_of_path path out)
+  if(path MATCHES "^platform/classlib/" OR path MATCHES "^OstrelKeld/classlib/")
+    set(${out} 1 PARENT_SCOPE)
+  elseif(path MATCHES "^platform/os/")
+    set(${out} 2 PARENT_SCOPE)
+  elseif(path MATCHES "^platform/gui/")
+    set(${out} 3 PARENT_SCOPE)
+  elseif(path MATCHES "^(module|files|upgrade|ui|diag|res|include)/" OR path MATCHES "^OstrelKeld/"
+         OR path STREQUAL "KeldBuildSettings.h")
+    set(${out} 4 PARENT_SCOPE)
+  else()
+    set(${out} 0 PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(names classlib os gui system)
+if(NOT FILES)
+  file(GLOB_RECURSE FILES RELATIVE "${ROOT}"
+    "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp"
+    "${ROOT}/module/*.h" "${ROOT}/module/*.cpp" "${ROOT}/files/*.h" "${ROOT}/files/*.cpp"
+    "${ROOT}/upgrade/*.h" "${ROOT}/upgrade/*.cpp" "${ROOT}/ui/*.h" "${ROOT}/ui/*.cpp"
+    "${ROOT}/diag/*.h" "${ROOT}/diag/*.cpp" "${ROOT}/res/*.h" "${ROOT}/res/*.cpp"
+    "${ROOT}/include/*.h")
+endif()
+
+set(faults "")
+foreach(file IN LISTS FILES)
+  # res/tools draws the bitmaps at build time; it is a program of its own.
+  if(file MATCHES "^res/tools/")
+    continue()
+  endif()
+  layer_of_path("${file}" mine)
+  file(STRINGS "${ROOT}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
+    layer_of_path("${header}" theirs)
+    if(theirs GREATER mine)
+      math(EXPR a "${mine} - 1")
+      math(EXPR b "${theirs} - 1")
+      list(GET names ${a} lower)
+      list(GET names ${b} higher)
+      list(APPEND faults "${file}: includes ${header} (${higher}) from the ${lower} layer")
+      continue()
+    endif()
+    if(theirs GREATER 0)
+      continue()
+    endif()
+    set(i 0)
+    list(LENGTH owners n)
+    while(i LESS n)
+      list(GET owners ${i} headers)
+      math(EXPR j "${i} + 1")
+      list(GET owners ${j} places)
+      math(EXPR i "${i} + 2")
+      string(REPLACE "." "\\." pattern "${headers}")
+      if(header MATCHES "^(${pattern})" AND NOT file MATCHES "${places}")
+        list(APPEND faults "${file}: includes <${header}>, which belongs in ${places}")
+      endif()
+    endwhile()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes across the layers:\n  ${text}")
+endif()
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()
