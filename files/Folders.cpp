@@ -177,6 +177,9 @@ CString CKeldModule::GetUserAppRootDir() {
   if (!m_pProgram) return CString();
   CString root = GetUserRootDir();
   if (root.IsEmpty()) return root;
+  // The application's name becomes a folder name: one Windows refuses gives no
+  // folder here either.
+  if (!IsWindowsFileName(m_pProgram->GetName())) return CString();
   CString path = root + m_pProgram->GetName() + "/";
   if (!PathFileExistsA(path)) {
     bool rootOk = CreateUserFolder(root);

@@ -66,6 +66,14 @@ TEST_F(Folders, PerUserApplicationFoldersNeedTheCurrentEntry) {
   EXPECT_TRUE(fs::is_directory(app + "Temp"));
   EXPECT_TRUE(fs::is_directory(app + "Autosave"));
 
+  // The placeholder of an unknown application: Windows refuses its name as a folder.
+  ASSERT_TRUE(module.KeldInit("No Such Program", nullptr));
+  EXPECT_EQ(S(module.GetUserAppRootDir()), "");
+  EXPECT_EQ(S(module.GetUserAppTemporaryDir()), "");
+  EXPECT_EQ(S(module.GetUserAppAutosaveDir()), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(tree.Path("documents/VORN")), fs::directory_iterator()), 1);
+  ASSERT_TRUE(module.KeldInit("brakvell", nullptr));
+
   // A documents folder that cannot hold the application folder.
   TempTree::WriteFile(tree.Path("documents/VORN2"), "a file");
   setenv("KELD_DOCUMENTS", tree.Path("documents/VORN2").c_str(), 1);
