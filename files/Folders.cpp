@@ -128,6 +128,21 @@ void MoveFormerSettingsFolder(const CString& newFolder) {
   }
 }
 
+std::vector<CString> SharedFolderLevels() {
+  std::vector<CString> folders;
+  CString appdata = ShellFolderBase(CSIDL_COMMON_APPDATA);
+  if (!appdata.IsEmpty()) {
+    folders.push_back(appdata + "/" + kCompanyFolder);
+    folders.push_back(appdata + "/" + kSettingsFolder);
+  }
+  CString common = ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON);
+  if (!common.IsEmpty()) {
+    folders.push_back(common + "/" + kCompanyFolder);
+    folders.push_back(common + "/" + kCompanyFolder + "/" + kSystemFolder);
+  }
+  return folders;
+}
+
 CString CKeldModule::GetDefaultVornSystemDir() { return DefaultVornSystemDir(); }
 
 CString CKeldModule::GetVornSystemDir() {

@@ -1,8 +1,12 @@
 #include "platform/os/SharedAccessMode.h"
 
+#include "platform/os/LastError.h"
+
 #include <acl/libacl.h>
 #include <sys/acl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -60,4 +64,30 @@ bool HasSharedFolderAccess(int folderFd, unsigned* mode) {
   acl_free(found);
   if (wanted) acl_free(wanted);
   return same;
+}
+
+FolderRepair RepairSharedFolderA(const char* path, unsigned* oldMode, DWORD* error) {
+  *oldMode = 0;
+  *error = ERROR_SUCCESS;
+  bool made = mkdir(path, 0700) == 0;  // opened to everyone below, once it is known to be ours
+  if (!made && errno != EEXIST) {
+    *error = Win32ErrorFromErrno(errno);
+    return FolderRepair::Failed;
+  }
+  int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    int failure = errno;
+    struct stat entry {};
+    if (lstat(path, &entry) == 0) failure = S_ISLNK(entry.st_mode) ? ELOOP : ENOTDIR;
+    *error = failure == ENOTDIR ? ERROR_DIRECTORY : Win32ErrorFromErrno(failure);
+    return FolderRepair::Failed;
+  }
+  FolderRepair result = FolderRepair::Created;
+  if (!made) result = HasSharedFolderAccess(fd, oldMode) ? FolderRepair::AlreadyShared : FolderRepair::Repaired;
+  if (result != FolderRepair::AlreadyShared && !SetSharedFolderAccess(fd)) {
+    *error = Win32ErrorFromErrno(errno);
+    result = FolderRepair::Failed;
+  }
+  close(fd);
+  return result;
 }
