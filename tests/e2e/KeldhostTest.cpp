@@ -33,6 +33,7 @@ TEST(Keldhost, HelpListsTheCommands) {
   EXPECT_EQ(run.out.rfind("Usage: keldhost [--app NAME] COMMAND", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\n  catalogue "), std::string::npos);
   EXPECT_NE(run.out.find("\n  info "), std::string::npos);
+  EXPECT_NE(run.out.find("\n  repair-folders "), std::string::npos);
   EXPECT_EQ(run.err, "");
 }
 
