@@ -218,6 +218,17 @@ TEST_F(FormerSettings, AClashKeepsBothFilesAndIsTracedOnce) {
   EXPECT_EQ(TempTree::ReadFile(aside + "/BRK.keldf"), "old brakvell");
 }
 
+TEST_F(FormerSettings, AHardLinkToAFileElsewhereKeepsItsMode) {
+  TempTree::WriteFile(tree.Path("private/key"), "not a setting");
+  fs::permissions(tree.Path("private/key"), fs::perms(0600));
+  fs::create_directories(Former());
+  fs::create_hard_link(tree.Path("private/key"), Former("KEY.keldf"));
+  ClearTrace();
+  CKeldModule::GetKeldFDir();
+  EXPECT_EQ(ModeOf(tree.Path("private/key")), 0600u);
+  EXPECT_EQ(Trace(), "Shared access could not be given to " + New("KEY.keldf") + ", error 5\r\n\r\n");
+}
+
 TEST_F(FormerSettings, AnotherUserMovesRootsFilesAndTracesTheModesItCannotShare) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run as a second user";
   ASSERT_FALSE(CKeldModule::GetKeldFDir().IsEmpty());  // the shared folders, as an administrator made them
