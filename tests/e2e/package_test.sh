@@ -29,6 +29,17 @@ printf '%s\n' "$depends" | grep -q 'libc6' || fail "dependencies not declared: $
 printf '%s\n' "$depends" | grep -q 'libcurl' || fail "libcurl not declared: $depends"
 
 company="VORN Ostrel Redevizedo Inc"
+# Whatever the postinst does inside its root must not reach this machine's folders.
+untouched=""
+for folder in "/var/lib/$company" /var/lib/WinVornSys "/opt/$company"; do
+  [ -e "$folder" ] || untouched="$untouched$folder
+"
+done
+check_untouched() {
+  printf '%s' "$untouched" | while IFS= read -r folder; do
+    [ ! -e "$folder" ] || fail "the postinst made $folder on this machine"
+  done
+}
 
 # keldhost of the unpacked package, as uid, with the package root's folders.
 keldhost() {  # keldhost ROOT UID ARGS...
@@ -74,6 +85,7 @@ if command -v systemd-tmpfiles >/dev/null 2>&1; then
   install_into "$root"
   DPKG_ROOT="$root" /bin/sh "$root.control/postinst" configure > "$work/postinst.log" 2>&1 ||
     { cat "$work/postinst.log" >&2; fail "postinst failed"; }
+  check_untouched
   check_root "$root" "through systemd-tmpfiles"
 else
   echo "package test: systemd-tmpfiles is not installed; only the keldhost way is tested"
@@ -84,4 +96,5 @@ install_into "$root"
 env PATH="$work/no-such-folder" DPKG_ROOT="$root" /bin/sh "$root.control/postinst" configure \
   > "$work/postinst.log" 2>&1 || { cat "$work/postinst.log" >&2; fail "postinst without systemd-tmpfiles failed"; }
 grep -q "^created: $root/var/lib/WinVornSys\$" "$work/postinst.log" || { cat "$work/postinst.log" >&2; fail "keldhost did not report"; }
+check_untouched
 check_root "$root" "through keldhost repair-folders"
