@@ -187,9 +187,13 @@ CHttpFile* CInternetSession::OpenURL(const char* url, DWORD_PTR context, DWORD /
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-  // No signals: the host's own handlers stay its own, and the threaded resolver
-  // keeps name resolution inside the request's bound.
+  // No signals: the host's own handlers stay its own. The time-outs below bound the
+  // name lookup too (the threaded resolver is waited for no longer than they allow),
+  // but on cleanup libcurl would still join a lookup that hangs - a silent name
+  // server held start-up for 10 to 30 s. Quick exit leaves that thread to end on
+  // its own.
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kRequestTimeoutMs);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectBody);
