@@ -70,9 +70,10 @@ TEST_F(Launch, AnyExitCodeEndsTheWait) {
 TEST_F(Launch, ParametersReachTheProgramVerbatim) {
   std::string record = m_tree.Path("argv");
   std::string program = WriteArgvRecorder(m_tree.Path("bin/keld-recorder"), record);
-  const char* parameters = R"p(; rm -rf ~ "$(id)" '`id`' $HOME * "say \"hi\"" C:\Prog\ | > out && x)p";
-  const Args expected = {program, ";", "rm", "-rf", "~", "$(id)", "`id`", "$HOME", "*", "say \"hi\"",
-                         "C:\\Prog\\", "|", ">", "out", "&&", "x"};
+  const char* parameters = R"p(; rm -rf ~ "$(id)" '`id`' $HOME * "say \"hi\"" C:\Prog\ | > out && x O'Brien D'Arcy)p";
+  // Only double quotes group; apostrophes are characters like any other.
+  const Args expected = {program, ";",   "rm",  "-rf", "~",  "$(id)", "'`id`'",    "$HOME",    "*",
+                         "say \"hi\"", "C:\\Prog\\", "|", ">",   "out", "&&", "x",      "O'Brien", "D'Arcy"};
   // By path and by a bare name found on PATH.
   for (const std::string& file : {program, std::string("keld-recorder")}) {
     unsigned long result = 0;

@@ -33,21 +33,38 @@ bool AppearsWithin(const std::string& path, std::chrono::seconds limit) {
 
 }  // namespace
 
-TEST(SplitCommandLine, FollowsTheQuotingRules) {
+// As the Windows C runtime splits a command line for a program's argv.
+TEST(SplitCommandLine, FollowsTheWindowsRuntimeRules) {
   const SplitCase cases[] = {
       {"", {}},
       {" \t ", {}},
       {"a  b\tc", {"a", "b", "c"}},
-      {"\"a b\" 'c d'", {"a b", "c d"}},
       {"a\"b c\"d", {"ab cd"}},
-      {"\"\" x ''", {"", "x", ""}},
+      {"\"\" x \"\"", {"", "x", ""}},
       {R"("say \"hi\"")", {"say \"hi\""}},
-      {R"("a\\" b)", {"a\\", "b"}},
       {R"("C:\Prog\x" C:\Prog\y)", {"C:\\Prog\\x", "C:\\Prog\\y"}},
-      {R"('no \" escape')", {"no \\\" escape"}},
-      {R"('say "hi"' "it's")", {"say \"hi\"", "it's"}},
-      {"O'Brien.txt", {"O'Brien.txt"}},
-      {"\"open", {"\"open"}},
+      // The apostrophe is an ordinary character.
+      {"-in O'Brien.dat -out D'Arcy.dat", {"-in", "O'Brien.dat", "-out", "D'Arcy.dat"}},
+      {R"('say "hi"' "it's")", {"'say", "hi'", "it's"}},
+      {"'c d'", {"'c", "d'"}},
+      // Backslashes are literal unless a quote follows them.
+      {R"("\\server\share\file name.txt")", {R"(\\server\share\file name.txt)"}},
+      {R"(\\server\share a\\)", {R"(\\server\share)", R"(a\\)"}},
+      // 2n backslashes and a quote: n backslashes, and the quote groups.
+      {R"("a\\" b)", {"a\\", "b"}},
+      {R"(a\\\\"b c")", {R"(a\\b c)"}},
+      // 2n+1 backslashes and a quote: n backslashes and a literal quote.
+      {R"(a\"b c)", {"a\"b", "c"}},
+      {R"(a\\\"b)", {R"(a\"b)"}},
+      {R"('no \" escape')", {"'no", "\"", "escape'"}},
+      // "" inside quotes is a literal quote, and the quoting goes on.
+      {R"("a""b c" d)", {"a\"b c", "d"}},
+      {R"("""")", {"\""}},
+      // Only blanks and tabs separate; an unclosed quote runs to the end.
+      {"one\ntwo", {"one\ntwo"}},
+      {"one\r\ntwo three", {"one\r\ntwo", "three"}},
+      {"\"open end", {"open end"}},
+      {R"("tail\)", {"tail\\"}},
       {"; rm -rf ~", {";", "rm", "-rf", "~"}},
       {"$(id) `id` $HOME * ~ a|b>c", {"$(id)", "`id`", "$HOME", "*", "~", "a|b>c"}},
   };
