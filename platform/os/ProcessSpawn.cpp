@@ -82,7 +82,14 @@ DWORD ExitCodeOf(int status) {
   return 0;
 }
 
-DWORD Failed(int error) { return SetLastErrorFromErrno(error); }
+DWORD Failed(int error) {
+  // Out of processes (the user's limit): elsewhere EAGAIN is a lock held by others.
+  if (error == EAGAIN) {
+    SetLastError(ERROR_NO_PROC_SLOTS);
+    return ERROR_NO_PROC_SLOTS;
+  }
+  return SetLastErrorFromErrno(error);
+}
 
 }  // namespace
 

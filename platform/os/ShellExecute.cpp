@@ -126,7 +126,8 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
   if (DWORD startError = RunProgramFor(kOpener, {OpenerArgument(file)}, directory, kOpenerVerdictMs, &ended,
                                        &exitCode)) {
     switch (startError) {
-      case ERROR_NOT_ENOUGH_MEMORY: return Result(SE_ERR_OOM);
+      case ERROR_NOT_ENOUGH_MEMORY:
+      case ERROR_NO_PROC_SLOTS: return Result(SE_ERR_OOM);
       case ERROR_ACCESS_DENIED: return Result(SE_ERR_ACCESSDENIED);
       default: return Result(SE_ERR_NOASSOC);  // no opener on PATH
     }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <chrono>
 #include <filesystem>
@@ -84,6 +88,28 @@ TEST(StartProgram, ReportsWhyAProgramCannotStart) {
   EXPECT_EQ(StartProgram("keld-no-such-program-on-path", {}, nullptr, &pid), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(StartProgram("", {}, nullptr, &pid), ERROR_FILE_NOT_FOUND);
   EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(StartProgram, AUserOutOfProcessesGetsNoProcSlots) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as a user with a process limit";
+  // Root is exempt from the limit: the child becomes an ordinary user allowed none.
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit none{0, 0};
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0 ||
+        setrlimit(RLIMIT_NPROC, &none) != 0)
+      _exit(2);
+    DWORD pid = 0;
+    bool ended = false;
+    const bool spawned = StartProgram("/bin/true", {}, nullptr, &pid) == ERROR_NO_PROC_SLOTS;
+    const bool detached = RunProgramFor("/bin/true", {}, nullptr, 0, &ended) == ERROR_NO_PROC_SLOTS;
+    _exit(spawned && detached && GetLastError() == ERROR_NO_PROC_SLOTS ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(FormatSystemMessage(ERROR_NO_PROC_SLOTS), "The system cannot start another process at this time.\r\n");
 }
 
 TEST(RunProgram, PassesHostileArgumentsVerbatimAndWaits) {
