@@ -142,6 +142,14 @@ TEST_F(Launch, DocumentsGoToTheOpenerWhichIsWaitedFor) {
   EXPECT_TRUE(NoChildLeft());
 }
 
+TEST_F(Launch, MailAddressesGoToTheOpener) {
+  unsigned long result = 0;
+  EXPECT_EQ(LaunchCapturing("mailto:support@ostrelkeld.example", nullptr, &result), "");
+  EXPECT_NE(result, 0u);
+  EXPECT_EQ(ReadArgv(Opened()), (Args{m_tree.Path("bin/xdg-open"), "mailto:support@ostrelkeld.example"}));
+  EXPECT_TRUE(NoChildLeft());
+}
+
 TEST_F(Launch, HomePageOpensSilently) {
   ::testing::internal::CaptureStderr();
   m_module.wwwOstrel();
