@@ -57,6 +57,15 @@ TEST_F(KeldhostUpgrade, CheckPrintsTheNewerVersionOrNothing) {
   EXPECT_EQ(Run({"check", "--for"}).exitCode, 2);
 }
 
+// Start-up asks for the web name's file, keldhost check for the store name's.
+TEST_F(KeldhostUpgrade, StartUpAndCheckAskForTheirOwnFiles) {
+  server.Start();
+  unsetenv("DISPLAY");  // the splash returns at once
+  EXPECT_EQ(Run({"startup"}).exitCode, 0);
+  EXPECT_EQ(Run({"check"}).exitCode, 0);
+  EXPECT_EQ(server.Paths(), (std::vector<std::string>{"/SW/KELD TEST BENCH.txt", "/SW/KTB.txt"}));
+}
+
 TEST_F(KeldhostUpgrade, RemindLaterHoldsOffTheNextCheck) {
   ChildOutcome before = Run({"policy"});
   EXPECT_EQ(before.exitCode, 0);
