@@ -3,19 +3,18 @@
 // UDP sockets on 127.0.0.x:53 that take every query and answer none.
 #include "TempTree.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <arpa/inet.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <grp.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -191,8 +190,11 @@ struct SilentNameServers : ::testing::Test {
     }
     close(channel[1]);
     Report report{};
-    std::strcpy(report.failedStep, "the namespace child gave no report");
-    (void)!read(channel[0], &report, sizeof report);
+    if (read(channel[0], &report, sizeof report) != static_cast<ssize_t>(sizeof report)) {
+      ADD_FAILURE() << "the namespace child gave no report";
+      report = Report{};
+      report.exitCode = -1;
+    }
     close(channel[0]);
     waitpid(child, nullptr, 0);
     output = TempTree::ReadFile(tree.Path("stdout"));
