@@ -34,8 +34,8 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
 bool HasUriScheme(const char* target) {
   const char* p = target;
   if (!std::isalpha(static_cast<unsigned char>(*p))) return false;
-  for (++p; std::isalnum(static_cast<unsigned char>(*p)) || *p == '+' || *p == '-' || *p == '.'; ++p) {
-  }
+  ++p;
+  while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '+' || *p == '-' || *p == '.') ++p;
   return p[0] == ':' && p - target >= 2 && p[1] != '\0';
 }
 
