@@ -41,3 +41,47 @@ install(FILES "${PROJECT_BINARY_DIR}/OstrelKeld.pc" DESTINATION ${CMAKE_INSTALL_
 
 # Hosts stamp their own product version with the same function.
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/KeldVersionInfo.cmake" DESTINATION ${KELD_CMAKE_DIR})
+
+# The shared folders every user's first family program needs, which only root can
+# make under /var/lib and /opt: a systemd-tmpfiles entry (applied at every boot,
+# and by the Debian package when it is installed), and at "cmake --install" the
+# same folders made by the installed keldhost, in the installer's environment.
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/ostrelkeld-tmpfiles.conf" DESTINATION lib/tmpfiles.d RENAME ostrelkeld.conf)
+option(KELD_INSTALL_SHARED_FOLDERS "Make the shared folders at cmake --install (keldhost repair-folders)" ON)
+if(KELD_INSTALL_SHARED_FOLDERS)
+  install(CODE "set(KELD_INSTALLED_KELDHOST \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/keldhost\")")
+  # Not into a staging tree (DESTDIR, as CPack and package builds use): the
+  # package applies the tmpfiles entry when it is installed.
+  install(CODE [[
+    if("$ENV{DESTDIR}" STREQUAL "")
+      execute_process(COMMAND "${KELD_INSTALLED_KELDHOST}" repair-folders RESULT_VARIABLE keld_result
+                      OUTPUT_VARIABLE keld_report ERROR_VARIABLE keld_error)
+      message(STATUS "Shared folders:
+${keld_report}${keld_error}")
+      if(NOT keld_result EQUAL 0)
+        message(WARNING "The shared folders are not all shared; run as root: ${KELD_INSTALLED_KELDHOST} repair-folders")
+      endif()
+    endif()
+  ]])
+endif()
+
+# A Debian package of all of it: cpack -G DEB in the build folder.
+set(CPACK_PACKAGE_NAME ostrelkeld)
+set(CPACK_PACKAGE_VENDOR "VORN Ostrel Redevizedo Inc")
+set(CPACK_PACKAGE_CONTACT "OstrelKeld maintainers <keld@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shared services library of the Vorn family of engineering programs")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)  # and the ldconfig trigger
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_LIST_DIR}/debian/postinst")
+find_program(KELD_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(KELD_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libc6, libstdc++6, libgcc-s1, libcurl4, libcairo2, libfontconfig1, libfreetype6, libx11-6, libacl1")
+endif()
+include(CPack)

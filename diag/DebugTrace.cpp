@@ -5,8 +5,9 @@
 #include <OstrelKeld/classlib/OleDateTime.h>
 
 #include "module/KeldModuleApp.h"
+#include "platform/os/LastError.h"
+#include "platform/os/WholeWrite.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -28,16 +29,30 @@ CString ResolveTraceFile(CKeldModuleApp& state) {
   return path;
 }
 
-// Written as a text-mode file is on Windows: every line feed as CR LF.
-bool WriteText(std::FILE* file, const std::string& text) {
+// As a text-mode file is written on Windows: every line feed as CR LF. The entry
+// is built whole first and written with one call, so that entries of several
+// threads or programs sharing the file never cut into each other.
+std::string TextModeBytes(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   for (char ch : text) {
     if (ch == '\n') out += '\r';
     out += ch;
   }
-  return std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  return out;
 }
+
+// Callers trace a failure and then report its code: the trace keeps it.
+class KeepLastError {
+public:
+  KeepLastError() : m_code(GetLastError()) {}
+  ~KeepLastError() { SetLastError(m_code); }
+  KeepLastError(const KeepLastError&) = delete;
+  KeepLastError& operator=(const KeepLastError&) = delete;
+
+private:
+  DWORD m_code;
+};
 
 }  // namespace
 
@@ -70,25 +85,22 @@ void CKeldModuleApp::StartDebugLogFile() {
   if (!(m_debugMode & dmFile)) return;
   CString path = ResolveTraceFile(*this);
   if (path.IsEmpty()) return;
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) return;
   CString banner;
   banner.Format("**********\n**********\n%s\n**********\n**********\n\n\n",
                 COleDateTime::GetCurrentTime().Format("%B %d, %Y %H:%M:%S").GetString());
-  WriteText(file, banner.str());
-  std::fclose(file);
+  // A file that cannot be written loses the banner silently.
+  ReplaceWithWholeBlock(path, TextModeBytes(banner.str()));
 }
 
 void CKeldModule::SpecialDebugLogToFile(CString text) {
   CKeldModuleApp& state = KeldApp();
   if (!(state.m_debugMode & dmFile) || t_resolvingTraceFile) return;
+  KeepLastError keep;
   CString path = ResolveTraceFile(state);
   if (path.IsEmpty()) return;
-  // Opened and closed for every entry, so each is on disk when the call returns.
-  std::FILE* file = std::fopen(path, "ab");
-  if (!file) return;
-  WriteText(file, text.str() + "\n\n");
-  std::fclose(file);
+  // Opened and closed for every entry, so each is on disk when the call returns; a
+  // file that cannot be written loses the entry silently.
+  AppendWholeBlock(path, TextModeBytes(text.str() + "\n\n"));
 }
 
 void CKeldModule::SpecialDebugMessageBox(CString text) {

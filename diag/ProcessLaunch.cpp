@@ -15,6 +15,8 @@ unsigned long CKeldModule::LaunchAppAndWait(const char* file, const char* parame
     const DWORD error = GetLastError();
     CString reason = FormatSystemMessage(error);
     reason.TrimRight();
+    // "%1 is not a valid Win32 application.": the insert is the file.
+    reason.Replace("%1", file ? file : "");
     CString text;
     text.Format("%s could not be opened.\n\nError code %u%s%s", file ? file : "", error,
                 reason.IsEmpty() ? "" : ": ", reason.GetString());

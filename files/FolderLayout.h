@@ -6,6 +6,8 @@
 
 #include <OstrelKeld/classlib/String.h>
 
+#include <vector>
+
 // The folder of a shell folder id (CSIDL_*), created when missing; empty when the
 // shell does not know it.
 CString ShellFolderBase(int csidl);
@@ -19,6 +21,11 @@ void CreatePathLevels(CString& path, bool shared);
 // Any case and either separator of the "VornSys" suffix, doubled or trailing
 // separators included, comes out as ".../VornSys/"; "" stays "".
 CString NormaliseSystemDir(CString path);
+
+// Every folder of the layout that is made with shared access, parents first and
+// without separator at the end: those under the all-users application data, then
+// those under the common program files. A base the shell does not know adds none.
+std::vector<CString> SharedFolderLevels();
 
 // The one-time move of the former settings folder into newFolder.
 void MoveFormerSettingsFolder(const CString& newFolder);

@@ -17,6 +17,7 @@ const char kCompanyFolder[] = "VORN Ostrel Redevizedo Inc";
 const char kSystemFolder[] = "VornSys";
 const char kSettingsFolder[] = "WinVornSys";
 const char kFormerSettingsFolder[] = "KeldF";
+const char kUnmovedSettingsFolder[] = "KeldF.unmoved";
 const char kUserFolder[] = "VORN";
 
 bool CreatedOrThere(BOOL created) { return created || GetLastError() == ERROR_ALREADY_EXISTS; }
@@ -86,29 +87,60 @@ void CreatePathLevels(CString& path, bool shared) {
   }
 }
 
+namespace {
+
+void TraceNotShared(const char* path, DWORD error, void*) {
+  CString line;
+  line.Format("Shared access could not be given to %s, error %u", path, error);
+  CKeldModule::SpecialDebugLogToFile(line);
+}
+
+}  // namespace
+
 void MoveFormerSettingsFolder(const CString& newFolder) {
   if (newFolder.IsEmpty()) return;
   CString root = CKeldModule::GetVornRootDir();
   if (root.IsEmpty()) return;
   CString former = root + kFormerSettingsFolder;
   // Only a real folder moves: the root folder is shared, and a link planted in
-  // the former folder's place must not become the settings folder.
+  // the former folder's place must not become the settings folder. The move
+  // itself makes sure of it again, as the name may be swapped meanwhile.
   DWORD attributes = GetFileAttributesA(former);
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
 
-  std::string from = former.str() + '\0';
-  std::string to = newFolder.str() + '\0';
-  SHFILEOPSTRUCTA operation{};
-  operation.wFunc = FO_MOVE;
-  operation.pFrom = from.c_str();
-  operation.pTo = to.c_str();
-  operation.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI;
-  int code = SHFileOperationA(&operation);
-  if (code != 0) {
+  // Moved settings must stay writable for every user, as new ones are. Files
+  // that clash with the new folder's are kept under another name, so that they
+  // are neither lost nor tried again (and traced) on every settings access.
+  FolderMoveOptions options;
+  options.shareMoved = true;
+  options.notShared = TraceNotShared;
+  options.leftoverName = kUnmovedSettingsFolder;
+  FolderMoveResult result = MoveFolderContents(former, newFolder, options);
+  if (result.code != 0) {
     CString line;
-    line.Format("SHFileOperation (Move Files) failed with error code %d", code);
+    line.Format("SHFileOperation (Move Files) failed with error code %d", result.code);
     CKeldModule::SpecialDebugLogToFile(line);
   }
+  if (!result.leftover.empty()) {
+    CString line;
+    line.Format("Files not moved are kept in %s", result.leftover.c_str());
+    CKeldModule::SpecialDebugLogToFile(line);
+  }
+}
+
+std::vector<CString> SharedFolderLevels() {
+  std::vector<CString> folders;
+  CString appdata = ShellFolderBase(CSIDL_COMMON_APPDATA);
+  if (!appdata.IsEmpty()) {
+    folders.push_back(appdata + "/" + kCompanyFolder);
+    folders.push_back(appdata + "/" + kSettingsFolder);
+  }
+  CString common = ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON);
+  if (!common.IsEmpty()) {
+    folders.push_back(common + "/" + kCompanyFolder);
+    folders.push_back(common + "/" + kCompanyFolder + "/" + kSystemFolder);
+  }
+  return folders;
 }
 
 CString CKeldModule::GetDefaultVornSystemDir() { return DefaultVornSystemDir(); }
@@ -160,6 +192,9 @@ CString CKeldModule::GetUserAppRootDir() {
   if (!m_pProgram) return CString();
   CString root = GetUserRootDir();
   if (root.IsEmpty()) return root;
+  // The application's name becomes a folder name: one Windows refuses gives no
+  // folder here either.
+  if (!IsWindowsFileName(m_pProgram->GetName())) return CString();
   CString path = root + m_pProgram->GetName() + "/";
   if (!PathFileExistsA(path)) {
     bool rootOk = CreateUserFolder(root);

@@ -51,7 +51,13 @@ CString SitePolicyPath() {
   return path && *path ? CString(path) : CString(kDefaultSitePolicy);
 }
 
-bool IsSiteAdministered() { return PathFileExistsA(SitePolicyPath()) != FALSE; }
+bool IsSiteAdministered() {
+  // Anything at the path, even what this user may not look at, is the
+  // administrator's: only a path that is plainly not there leaves the site out.
+  if (GetFileAttributesA(SitePolicyPath()) != INVALID_FILE_ATTRIBUTES) return true;
+  const DWORD error = GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
 
 std::uint32_t Today() { return DayOf(COleDateTime::GetCurrentTime()); }
 
@@ -167,10 +173,19 @@ void CKeldModule::SetCheckWebsiteForUpgrade(bool on) {
 }
 
 int CKeldModule::GetCheckWebsiteForUpgrades() {
+  if (!IsSiteAdministered()) return 1;
   const CString path = SitePolicyPath();
-  if (!PathFileExistsA(path)) return 1;
   char text[255] = {};
   GetPrivateProfileStringA(kUpgradesSection, kCheckWebsiteKey, "", text, sizeof text, path);
+  const DWORD error = GetLastError();
+  if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND) {
+    // The administrator's word cannot be read, so it may well be "off": fail closed.
+    CString why;
+    why.Format("The site policy %s cannot be read (error %u): website checks are off", path.GetString(),
+               static_cast<unsigned>(error));
+    SpecialDebugLogToFile(why);
+    return 0;
+  }
   int value = 1;
   return ParseSiteSwitch(text, value) ? value : 1;
 }

@@ -11,7 +11,8 @@ namespace upgrade_policy {
 // "prog.ini" in the family root folder, or empty when it does not exist.
 CString ProgramFilePath();
 // The site policy file: $KELD_SITE_POLICY, else /etc/OstrelKeld/policy.ini. An
-// installation is administered for its site when the file exists.
+// installation is administered for its site when the file exists, also when this
+// user cannot read it (the switch then reads as off).
 CString SitePolicyPath();
 bool IsSiteAdministered();
 

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Editors that save UTF-8 put this before the first line.
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
 // atoi, except that a number too large for an int stays at the limit instead of
 // wrapping, so an absurdly long published number is not read as a negative one.
 std::int32_t AtoiSaturating(const char* text) {
@@ -88,7 +91,8 @@ CString CWebUpgrader::GetNewerVersion(CString webName, CString currentVersion) {
   }
 
   CString line;
-  if (accepted && (!file->ReadString(line) || line.IsEmpty())) accepted = false;
+  if (accepted && file->ReadString(line) && line.Left(3) == kUtf8Bom) line = line.Mid(3);
+  if (accepted && line.IsEmpty()) accepted = false;
   if (accepted) {
     line.Remove(' ');
     if (IsNewer(ParseVersion(line), ParseVersion(currentVersion))) result = line;

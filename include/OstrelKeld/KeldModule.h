@@ -56,6 +56,10 @@ public:
   CString GetUserAppAutosaveDir();
   void CreatePath(CString& path);
   void CheckForOldKeldFFiles(CString newFolder);
+  // For an administrator: makes the shared folders of the layout, or gives them
+  // back the access every user needs. One line per folder goes to report; the
+  // result is the number of folders that are not shared afterwards.
+  static int RepairSharedFolders(CStringArray& report);
 
   // Defaults files.
   static CString GetOstrelDefaultFile();

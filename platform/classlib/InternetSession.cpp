@@ -140,12 +140,15 @@ BOOL CHttpFile::QueryInfoStatusCode(DWORD& statusCode) const {
 BOOL CHttpFile::ReadString(CString& line) {
   line.Empty();
   if (!m_bOpen || m_nReadPos >= m_body.size()) return FALSE;
-  const std::size_t feed = m_body.find('\n', m_nReadPos);
-  const std::size_t end = feed == std::string::npos ? m_body.size() : feed;
-  std::size_t stop = end;
-  if (feed != std::string::npos && stop > m_nReadPos && m_body[stop - 1] == '\r') --stop;
+  // Sites are kept on every kind of system: a line ends at LF, CR LF or a lone CR.
+  std::size_t stop = m_body.find_first_of("\r\n", m_nReadPos);
+  if (stop == std::string::npos) stop = m_body.size();
   line = CString(m_body.data() + m_nReadPos, static_cast<int>(stop - m_nReadPos));
-  m_nReadPos = feed == std::string::npos ? m_body.size() : feed + 1;
+  m_nReadPos = stop;
+  if (m_nReadPos < m_body.size()) {
+    const bool carriageReturn = m_body[m_nReadPos++] == '\r';
+    if (carriageReturn && m_nReadPos < m_body.size() && m_body[m_nReadPos] == '\n') ++m_nReadPos;
+  }
   return TRUE;
 }
 
@@ -187,9 +190,13 @@ CHttpFile* CInternetSession::OpenURL(const char* url, DWORD_PTR context, DWORD /
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-  // No signals: the host's own handlers stay its own, and the threaded resolver
-  // keeps name resolution inside the request's bound.
+  // No signals: the host's own handlers stay its own. The time-outs below bound the
+  // name lookup too (the threaded resolver is waited for no longer than they allow),
+  // but on cleanup libcurl would still join a lookup that hangs - a silent name
+  // server held start-up for 10 to 30 s. Quick exit leaves that thread to end on
+  // its own.
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kRequestTimeoutMs);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectBody);
@@ -228,8 +235,8 @@ CHttpFile* CInternetSession::OpenURL(const char* url, DWORD_PTR context, DWORD /
   if (code == CURLE_WRITE_ERROR && transfer.capped) code = CURLE_OK;
   // A line cut by the cap is not the line the server sent: keep whole lines only.
   if (transfer.capped) {
-    const std::size_t lastFeed = transfer.body.rfind('\n');
-    transfer.body.resize(lastFeed == std::string::npos ? 0 : lastFeed + 1);
+    const std::size_t lastEnd = transfer.body.find_last_of("\r\n");
+    transfer.body.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
   }
   if (code == CURLE_TOO_MANY_REDIRECTS && status >= 300 && status < 400) {
     // As WinInet does: a redirect that cannot be followed is the response.

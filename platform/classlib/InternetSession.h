@@ -60,7 +60,7 @@ public:
 
   // The final response's status; a redirect shows only when it could not be followed.
   BOOL QueryInfoStatusCode(DWORD& statusCode) const;
-  // The next line of the body without its "\n" or "\r\n"; FALSE at the end.
+  // The next line of the body without its "\n", "\r\n" or "\r"; FALSE at the end.
   virtual BOOL ReadString(CString& line);
   virtual void Close();
 

@@ -64,6 +64,9 @@ COleDateTime COleDateTime::GetCurrentTime() {
   std::time_t now = AfxGetClockTime();
   std::tm local{};
   localtime_r(&now, &local);
+  // A zone that counts leap seconds (right/...) gives second 60, which no date
+  // holds; the last second of that minute stands for it.
+  if (local.tm_sec > 59) local.tm_sec = 59;
   return COleDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                       local.tm_min, local.tm_sec);
 }

@@ -1,9 +1,9 @@
 #include "platform/os/FileApi.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/SharedAccessMode.h"
 
 #include <fcntl.h>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,17 +30,6 @@ BOOL Fail(int error) {
 // The path of an open descriptor, through which path-only calls reach the very
 // entry opened rather than whatever the name points at by now.
 void FdPath(int fd, char (&buffer)[64]) { std::snprintf(buffer, sizeof buffer, "/proc/self/fd/%d", fd); }
-
-// Files and folders made inside inherit rwx for everyone; a file system without
-// POSIX ACLs keeps the plain modes, which already give the same rights.
-void SetSharedDefaultAcl(int dirFd) {
-  acl_t acl = acl_from_text("u::rwx,g::rwx,o::rwx");
-  if (!acl) return;
-  char path[64];
-  FdPath(dirFd, path);
-  acl_set_file(path, ACL_TYPE_DEFAULT, acl);
-  acl_free(acl);
-}
 
 int ToFd(HANDLE handle) { return static_cast<int>(reinterpret_cast<std::intptr_t>(handle)); }
 
@@ -98,8 +87,7 @@ BOOL CreateDirectoryA(const char* path, LPSECURITY_ATTRIBUTES attributes) {
     // Set on the folder just made, not on whatever may stand at its name by now.
     int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
-      fchmod(fd, kSharedFolderMode);  // umask-proof, and no sticky or set-group bit
-      SetSharedDefaultAcl(fd);
+      SetSharedFolderAccess(fd);
       close(fd);
     }
   }
@@ -161,7 +149,7 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES 
     return INVALID_HANDLE_VALUE;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (created && IsSharedAccess(attributes)) fchmod(fd, kSharedFileMode);
+  if (created && IsSharedAccess(attributes)) SetSharedFileAccess(fd);
   if (disposition == CREATE_ALWAYS && !created && ftruncate(fd, 0) != 0) {
     int error = errno;
     close(fd);

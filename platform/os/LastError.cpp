@@ -34,6 +34,7 @@ const ErrorRow kMessages[] = {
     {ERROR_NOT_SUPPORTED, "The request is not supported."},
     {ERROR_FILE_EXISTS, "The file exists."},
     {ERROR_INVALID_PARAMETER, "The parameter is incorrect."},
+    {ERROR_NO_PROC_SLOTS, "The system cannot start another process at this time."},
     {ERROR_BUFFER_OVERFLOW, "The file name is too long."},
     {ERROR_DISK_FULL, "There is not enough space on the disk."},
     {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small."},
@@ -80,7 +81,14 @@ const ErrnoRow kErrnoMap[] = {
     {EMFILE, ERROR_TOO_MANY_OPEN_FILES},
     {ENFILE, ERROR_TOO_MANY_OPEN_FILES},
     {EBADF, ERROR_INVALID_HANDLE},
+    // What starting a program can meet: a command line over the system's limit,
+    // as Windows reports one over its own; a program being written; a broken image
+    // or a missing or broken interpreter.
+    {E2BIG, ERROR_FILENAME_EXCED_RANGE},
+    {ETXTBSY, ERROR_SHARING_VIOLATION},
     {ENOEXEC, ERROR_BAD_EXE_FORMAT},
+    {ELIBBAD, ERROR_BAD_EXE_FORMAT},
+    {ELIBEXEC, ERROR_BAD_EXE_FORMAT},
     {EWOULDBLOCK, ERROR_LOCK_VIOLATION},
     {ENOTSUP, ERROR_NOT_SUPPORTED},
     {EIO, ERROR_GEN_FAILURE},

@@ -13,9 +13,9 @@ namespace {
 
 CString ExecutablePath() {
   char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) {
-    SetLastErrorFromErrno(errno);
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || n == static_cast<ssize_t>(sizeof path)) {  // a name that filled the buffer may be cut
+    SetLastErrorFromErrno(n <= 0 ? errno : ENAMETOOLONG);
     return CString();
   }
   return CString(path, static_cast<int>(n));
@@ -60,9 +60,7 @@ DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size) {
 }
 
 CString GetModuleFolderA(HMODULE module) {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
-  CString file(path, static_cast<int>(length < MAX_PATH ? length : MAX_PATH - 1));
+  CString file = GetModuleFilePath(module);
   size_t cut = file.str().find_last_of("/\\");
   return cut == std::string::npos ? CString() : file.Left(static_cast<int>(cut) + 1);
 }

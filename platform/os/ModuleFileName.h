@@ -11,8 +11,9 @@
 // error ERROR_INSUFFICIENT_BUFFER; 0 on failure.
 DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
 
-// The folder of a module's file as a 260-character GetModuleFileNameA buffer
-// gives it, cut just after its last separator; empty when it holds none.
+// The folder of a module's file, cut just after its last separator; empty when it
+// holds none or the name cannot be read. The whole name is read, however long: a
+// name cut at a fixed length would give an ancestor folder.
 CString GetModuleFolderA(HMODULE module);
 
 // The whole file name of a module, without a length limit; empty on failure.

@@ -1,5 +1,7 @@
 #include "platform/os/PathUtil.h"
 
+#include <cstring>
+
 CString ToNativeSeparators(CString path) {
   path.Replace('\\', kPathSeparator);
   return path;
@@ -36,4 +38,11 @@ std::vector<CString> SplitPath(const CString& path) {
     start = end + 1;
   }
   return parts;
+}
+
+bool IsWindowsFileName(const CString& name) {
+  if (name.IsEmpty()) return false;
+  for (unsigned char ch : name.str())
+    if (ch < 0x20 || std::strchr("<>:\"/\\|?*", ch)) return false;
+  return true;
 }

@@ -26,6 +26,11 @@ CString JoinPath(const CString& folder, const CString& name);
 // The components between separators of either kind; empty ones skipped.
 std::vector<CString> SplitPath(const CString& path);
 
+// Whether Windows accepts name as one file or folder name: not empty, and none of
+// <>:"/\|?* nor a control character. Names the library makes itself are held to
+// it, so that hosts on either system get the same folders.
+bool IsWindowsFileName(const CString& name);
+
 inline bool IsAbsolutePath(const CString& path) {
   return !path.IsEmpty() && IsPathSeparator(path[0]);
 }

@@ -16,20 +16,8 @@ extern char** environ;
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Whether the quote opened at text[0] is closed later on.
-bool QuoteCloses(const char* text) {
-  const char quote = text[0];
-  for (const char* p = text + 1; *p; ++p) {
-    if (quote == '"' && *p == '\\' && (p[1] == '"' || p[1] == '\\')) {
-      ++p;
-      continue;
-    }
-    if (*p == quote) return true;
-  }
-  return false;
-}
+// Only blanks and tabs separate arguments; a line feed is part of one.
+bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
 // Everything posix_spawnp needs, built before any fork so that a forked child only
 // has to call posix_spawnp itself.
@@ -94,40 +82,51 @@ DWORD ExitCodeOf(int status) {
   return 0;
 }
 
-DWORD Failed(int error) { return SetLastErrorFromErrno(error); }
+DWORD Failed(int error) {
+  // Out of processes (the user's limit): elsewhere EAGAIN is a lock held by others.
+  if (error == EAGAIN) {
+    SetLastError(ERROR_NO_PROC_SLOTS);
+    return ERROR_NO_PROC_SLOTS;
+  }
+  return SetLastErrorFromErrno(error);
+}
 
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(const char* parameters) {
   std::vector<std::string> args;
   if (!parameters) return args;
-  std::string current;
-  bool inArgument = false;
-  char quote = 0;
-  for (const char* p = parameters; *p; ++p) {
-    const char c = *p;
-    if (quote) {
-      if (c == quote)
-        quote = 0;
-      else if (quote == '"' && c == '\\' && (p[1] == '"' || p[1] == '\\'))
-        current += *++p;
-      else
-        current += c;
-      continue;
+  const char* p = parameters;
+  for (;;) {
+    while (IsSeparator(*p)) ++p;
+    if (!*p) break;
+    std::string current;
+    bool quoted = false;
+    for (;;) {
+      std::size_t backslashes = 0;
+      while (*p == '\\') {
+        ++p;
+        ++backslashes;
+      }
+      bool literal = true;
+      if (*p == '"') {
+        if (backslashes % 2 == 0) {
+          if (quoted && p[1] == '"')
+            ++p;  // "" inside quotes is one literal quote, and the quoting goes on
+          else {
+            literal = false;
+            quoted = !quoted;
+          }
+        }
+        backslashes /= 2;
+      }
+      current.append(backslashes, '\\');
+      if (!*p || (!quoted && IsSeparator(*p))) break;
+      if (literal) current += *p;
+      ++p;
     }
-    if (IsBlank(c)) {
-      if (inArgument) args.push_back(std::move(current));
-      current.clear();
-      inArgument = false;
-      continue;
-    }
-    inArgument = true;
-    if ((c == '"' || c == '\'') && QuoteCloses(p))
-      quote = c;
-    else
-      current += c;
+    args.push_back(std::move(current));
   }
-  if (inArgument) args.push_back(std::move(current));
   return args;
 }
 

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-// Splits a parameter string into arguments. Blanks and tabs separate them; "..."
-// and '...' group text with blanks into one argument and may adjoin plain text
-// (a"b c"d is one argument, ab cd); "" is an empty argument. Inside double quotes
-// a backslash escapes a double quote or a backslash; every other backslash,
-// inside or outside quotes, is kept (Windows paths pass through). A quote that is
-// never closed is taken as a plain character (O'Brien.txt stays whole). A null or
-// blank string gives no arguments.
+// Splits a parameter string into arguments as the Windows C runtime (UCRT) splits
+// a program's command line, so a program gets what it would get there. Blanks and
+// tabs outside quotes separate arguments; a line feed does not. '"' starts or ends
+// quoting and may adjoin plain text (a"b c"d is one argument, ab cd); "" is an
+// empty argument, and "" inside quotes gives a literal '"' with the quoting going
+// on. Backslashes are literal unless a '"' follows them: 2n backslashes then give
+// n and the quote acts, 2n+1 give n and a literal '"'. '\'' is an ordinary
+// character (O'Brien.txt stays whole). An unclosed quote runs to the end. A null
+// or blank string gives no arguments.
 std::vector<std::string> SplitCommandLine(const char* parameters);
 
 // Starts program (a path, or a bare name looked up on PATH) with args after

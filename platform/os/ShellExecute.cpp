@@ -28,13 +28,24 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
   return strncasecmp(text, prefix, std::char_traits<char>::length(prefix)) == 0;
 }
 
-// "scheme://..." or a bare "www." host: something for the browser, not a file.
-bool IsWebAddress(const char* target) {
-  if (StartsWithNoCase(target, "www.")) return true;
+// A URI by its scheme: a letter, then letters, digits, "+", "-" or ".", then ":" and
+// something after it ("mailto:support@...", "http://..."). One letter before the
+// colon is a drive ("C:\\Prog"), not a scheme.
+bool HasUriScheme(const char* target) {
   const char* p = target;
   if (!std::isalpha(static_cast<unsigned char>(*p))) return false;
+  ++p;
   while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '+' || *p == '-' || *p == '.') ++p;
-  return p[0] == ':' && p[1] == '/' && p[2] == '/';
+  return p[0] == ':' && p - target >= 2 && p[1] != '\0';
+}
+
+// Something for the desktop's opener rather than a file: a URI of any scheme (the
+// opener says when it knows none) or a bare "www." host. A file of that very name
+// is still the file: names with a colon are ordinary here.
+bool IsAddressForTheOpener(const char* target) {
+  if (!StartsWithNoCase(target, "www.") && !HasUriScheme(target)) return false;
+  struct stat info {};
+  return lstat(target, &info) != 0;
 }
 
 // The argument the opener gets: web addresses completed as the shell completes
@@ -126,7 +137,8 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
   if (DWORD startError = RunProgramFor(kOpener, {OpenerArgument(file)}, directory, kOpenerVerdictMs, &ended,
                                        &exitCode)) {
     switch (startError) {
-      case ERROR_NOT_ENOUGH_MEMORY: return Result(SE_ERR_OOM);
+      case ERROR_NOT_ENOUGH_MEMORY:
+      case ERROR_NO_PROC_SLOTS: return Result(SE_ERR_OOM);
       case ERROR_ACCESS_DENIED: return Result(SE_ERR_ACCESSDENIED);
       default: return Result(SE_ERR_NOASSOC);  // no opener on PATH
     }
@@ -146,7 +158,7 @@ BOOL ShellExecuteDefaultA(const char* file, const char* parameters, DWORD* proce
   if (!processId) processId = &unused;
   *processId = 0;
   if (!file || !*file) return Fail(ERROR_FILE_NOT_FOUND);
-  if (IsWebAddress(file)) return OpenDocument(file);
+  if (IsAddressForTheOpener(file)) return OpenDocument(file);
   if (std::string(file).find('/') != std::string::npos) return StartOrOpen(file, file, parameters, processId);
 
   // A bare name is a program on PATH, as posix_spawnp finds it; failing that, a

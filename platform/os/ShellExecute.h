@@ -35,8 +35,9 @@ HINSTANCE ShellExecuteA(HWND parent, const char* operation, const char* file,
 // ShellExecuteExA with no verb and SEE_MASK_NOCLOSEPROCESS, as a launcher uses it.
 // A program (an executable file by path, or a bare name found on PATH) is started
 // with the parameters split by SplitCommandLine and *processId receives its id, to
-// be waited for with WaitForProgram. Any other existing file, a folder or a web
-// address is handed to the opener, which this call waits for; *processId is then
+// be waited for with WaitForProgram. Any other existing file, a folder, a URI with
+// a scheme of two or more characters (mailto:, http://, ...) or a "www." address is
+// handed to the opener, which this call waits for; *processId is then
 // 0, as when the shell starts no new process. FALSE with the reason in
 // GetLastError: ERROR_FILE_NOT_FOUND for a missing file, ERROR_ACCESS_DENIED for a
 // program without execute permission (or a file that can be neither run nor read),

@@ -31,14 +31,15 @@ struct Session : ::testing::Test {
   LoopbackHttpServer server;
 };
 
+// LF, CR LF and a lone CR each end a line.
 TEST_F(Session, ReadsTheBodyLineByLineWithoutLineEnds) {
-  server.Serve("/lines", 200, "first\r\nsecond\n\nlast\r");
+  server.Serve("/lines", 200, "first\r\nsecond\n\nthird\rfourth\r\r\n\n\rlast\r");
   server.Start();
   auto file = Open(server.BaseURL() + "/lines");
   ASSERT_TRUE(file);
   EXPECT_EQ(Status(*file), 200u);
   CString line;
-  const char* expected[] = {"first", "second", "", "last\r"};
+  const char* expected[] = {"first", "second", "", "third", "fourth", "", "", "", "last"};
   for (const char* e : expected) {
     ASSERT_TRUE(file->ReadString(line));
     EXPECT_EQ(line, e);
@@ -105,6 +106,7 @@ TEST_F(Session, KeepsOnlyTheWholeLinesOfTheFirst64KiBOfABody) {
   const std::string second(60 * 1024, 'b');
   server.Serve("/big", 200, "first\n" + second + "\n" + std::string(1 << 20, 'a'));
   server.Serve("/one", 200, std::string(1 << 20, 'a'));
+  server.Serve("/cr", 200, "first\r" + std::string(1 << 20, 'a'));
   server.Start();
   auto file = Open(server.BaseURL() + "/big");
   ASSERT_TRUE(file);
@@ -117,6 +119,11 @@ TEST_F(Session, KeepsOnlyTheWholeLinesOfTheFirst64KiBOfABody) {
   auto one = Open(server.BaseURL() + "/one");
   ASSERT_TRUE(one);
   EXPECT_FALSE(one->ReadString(line));
+  auto cr = Open(server.BaseURL() + "/cr");
+  ASSERT_TRUE(cr);
+  ASSERT_TRUE(cr->ReadString(line));
+  EXPECT_EQ(line, "first");
+  EXPECT_FALSE(cr->ReadString(line));
 }
 
 TEST_F(Session, FailuresToReachTheSiteThrow) {

@@ -9,9 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -163,4 +169,73 @@ TEST_F(DebugTrace, AnUnwritableTraceLosesTheEntrySilently) {
   fs::create_directory(TraceFile());
   CKeldModule::SpecialDebugLogToFile("lost too");
   EXPECT_TRUE(fs::is_directory(TraceFile()));
+}
+
+namespace {
+
+// Entries bigger than a stdio buffer (4 KiB), which used to go out in two writes.
+constexpr std::size_t kEntryBytes = 5000;
+
+// The entry the writer with this index writes: one letter repeated.
+std::string EntryOf(int writer) { return std::string(kEntryBytes, static_cast<char>('A' + writer)); }
+
+// How many whole entries of each writer the file holds after its banner; a torn
+// entry counts under '?'.
+std::map<char, int> WholeEntries(const std::string& text) {
+  std::map<char, int> count;
+  EXPECT_EQ(text.rfind(kBanner, 0), 0u);
+  for (std::size_t at = sizeof kBanner - 1; at < text.size();) {
+    std::size_t end = text.find("\r\n\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(at, end - at);
+    const bool whole = entry.size() == kEntryBytes && entry.find_first_not_of(entry[0]) == std::string::npos;
+    ++count[whole ? entry[0] : '?'];
+    at = end + 4;
+  }
+  return count;
+}
+
+}  // namespace
+
+TEST_F(DebugTrace, EntriesOfThreadsWritingAtOnceStayWhole) {
+  StartWith("FILE");
+  constexpr int kThreads = 8, kEach = 50;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t)
+    writers.emplace_back([t] {
+      const std::string entry = EntryOf(t);
+      for (int i = 0; i < kEach; ++i) CKeldModule::SpecialDebugLogToFile(entry.c_str());
+    });
+  for (std::thread& w : writers) w.join();
+  std::map<char, int> expected;
+  for (int t = 0; t < kThreads; ++t) expected[static_cast<char>('A' + t)] = kEach;
+  EXPECT_EQ(WholeEntries(TempTree::ReadFile(TraceFile())), expected);
+}
+
+TEST_F(DebugTrace, EntriesOfTwoProgramsWritingAtOnceStayWhole) {
+  StartWith("FILE");
+  constexpr int kPrograms = 2, kEach = 200;
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  std::vector<pid_t> programs;
+  for (int p = 0; p < kPrograms; ++p) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(gate[1]);
+      char go;
+      (void)!read(gate[0], &go, 1);  // both start together
+      const std::string entry = EntryOf(p);
+      for (int i = 0; i < kEach; ++i) CKeldModule::SpecialDebugLogToFile(entry.c_str());
+      _exit(0);
+    }
+    programs.push_back(pid);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  for (pid_t pid : programs) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(WholeEntries(TempTree::ReadFile(TraceFile())), (std::map<char, int>{{'A', kEach}, {'B', kEach}}));
 }

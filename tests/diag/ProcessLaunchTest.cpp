@@ -70,9 +70,10 @@ TEST_F(Launch, AnyExitCodeEndsTheWait) {
 TEST_F(Launch, ParametersReachTheProgramVerbatim) {
   std::string record = m_tree.Path("argv");
   std::string program = WriteArgvRecorder(m_tree.Path("bin/keld-recorder"), record);
-  const char* parameters = R"p(; rm -rf ~ "$(id)" '`id`' $HOME * "say \"hi\"" C:\Prog\ | > out && x)p";
-  const Args expected = {program, ";", "rm", "-rf", "~", "$(id)", "`id`", "$HOME", "*", "say \"hi\"",
-                         "C:\\Prog\\", "|", ">", "out", "&&", "x"};
+  const char* parameters = R"p(; rm -rf ~ "$(id)" '`id`' $HOME * "say \"hi\"" C:\Prog\ | > out && x O'Brien D'Arcy)p";
+  // Only double quotes group; apostrophes are characters like any other.
+  const Args expected = {program, ";",   "rm",  "-rf", "~",  "$(id)", "'`id`'",    "$HOME",    "*",
+                         "say \"hi\"", "C:\\Prog\\", "|", ">",   "out", "&&", "x",      "O'Brien", "D'Arcy"};
   // By path and by a bare name found on PATH.
   for (const std::string& file : {program, std::string("keld-recorder")}) {
     unsigned long result = 0;
@@ -86,21 +87,36 @@ TEST_F(Launch, ParametersReachTheProgramVerbatim) {
 
 TEST_F(Launch, ProgramsThatCannotStartShowTheErrorAndReturnZero) {
   std::string script = WriteScript(m_tree.Path("no-exec.sh"), "exit 0\n", 0644);
+  std::string garbage = WriteScript(m_tree.Path("garbage"), "", 0755);
+  TempTree::WriteFile(garbage, "neither an image nor a script\n");
+  // A program that is being written cannot be started.
+  std::string busy = WriteScript(m_tree.Path("busy.sh"), "exit 0\n");
+  const int writer = open(busy.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  // One argument longer than the system takes (128 KiB).
+  const std::string tooLong(200000, 'x');
   const struct {
     std::string file;
-    const char* code;
+    std::string parameters;
+    std::string code;
   } cases[] = {
-      {m_tree.Path("missing"), "Error code 2: The system cannot find the file specified."},
-      {"keld-no-such-program", "Error code 2"},
-      {script, "Error code 5: Access is denied."},
+      {m_tree.Path("missing"), "x", "Error code 2: The system cannot find the file specified."},
+      {"keld-no-such-program", "x", "Error code 2"},
+      {script, "x", "Error code 5: Access is denied."},
+      {script, tooLong, "Error code 5: Access is denied."},
+      {"/bin/true", tooLong, "Error code 206: The filename or extension is too long."},
+      {garbage, "x", "Error code 193: " + garbage + " is not a valid Win32 application."},
+      {busy, "x",
+       "Error code 32: The process cannot access the file because it is being used by another process."},
   };
   for (const auto& c : cases) {
     unsigned long result = 1;
-    std::string shown = LaunchCapturing(c.file, "x", &result);
+    std::string shown = LaunchCapturing(c.file, c.parameters.c_str(), &result);
     EXPECT_EQ(result, 0u) << c.file;
     EXPECT_THAT(shown, HasSubstr(c.file + " could not be opened.")) << c.file;
     EXPECT_THAT(shown, HasSubstr(c.code)) << c.file;
   }
+  close(writer);
   EXPECT_FALSE(std::filesystem::exists(Opened()));
   EXPECT_TRUE(NoChildLeft());
 }
@@ -123,6 +139,14 @@ TEST_F(Launch, DocumentsGoToTheOpenerWhichIsWaitedFor) {
   EXPECT_EQ(result, 0u);
   EXPECT_THAT(shown, HasSubstr("could not be opened"));
   EXPECT_THAT(shown, HasSubstr("Error code 1155"));
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(Launch, MailAddressesGoToTheOpener) {
+  unsigned long result = 0;
+  EXPECT_EQ(LaunchCapturing("mailto:support@ostrelkeld.example", nullptr, &result), "");
+  EXPECT_NE(result, 0u);
+  EXPECT_EQ(ReadArgv(Opened()), (Args{m_tree.Path("bin/xdg-open"), "mailto:support@ostrelkeld.example"}));
   EXPECT_TRUE(NoChildLeft());
 }
 

@@ -21,6 +21,13 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$wor
 libdir=$(dirname "$(find "$prefix" -name 'libOstrelKeld.so.*' -type f | head -n 1)")
 [ -f "$prefix/include/OstrelKeld/OstrelKeld.h" ] || fail "umbrella header not installed"
 [ -f "$prefix/include/OstrelKeld/classlib/String.h" ] || fail "class-library headers not installed"
+[ -f "$prefix/lib/tmpfiles.d/ostrelkeld.conf" ] || fail "tmpfiles entry not installed"
+# The install made the shared folders, in the installer's environment.
+for folder in "$work/appdata/VORN Ostrel Redevizedo Inc" "$work/appdata/WinVornSys" \
+    "$work/common/VORN Ostrel Redevizedo Inc/VornSys"; do
+  [ "$(stat -c %a "$folder" 2>/dev/null)" = 777 ] || { cat "$work/install.log" >&2; fail "install did not share $folder"; }
+done
+grep -qF "created: $work/appdata/WinVornSys" "$work/install.log" || fail "install did not report the folders"
 
 # Through find_package.
 cmake -S "$host" -B "$work/cmake-host" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \

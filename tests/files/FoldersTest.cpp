@@ -1,11 +1,16 @@
 // The folder layout: paths, creation level by level, and the move of the former
 // settings folder.
+#include "AsOtherUser.h"
 #include "TraceFixture.h"
 
 #include "files/FolderLayout.h"
+#include "platform/os/SharedAccessMode.h"
 #include "platform/os/ShellFileOperation.h"
 
 #include <OstrelKeld/KeldModule.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -16,6 +21,14 @@ namespace {
 const char kCompany[] = "VORN Ostrel Redevizedo Inc";
 
 std::string S(const CString& text) { return text.GetString(); }
+
+// The mode and default ACL a new shared folder gets.
+bool HasSharedAccess(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  bool shared = fd >= 0 && HasSharedFolderAccess(fd, nullptr);
+  if (fd >= 0) close(fd);
+  return shared;
+}
 
 }  // namespace
 
@@ -52,6 +65,14 @@ TEST_F(Folders, PerUserApplicationFoldersNeedTheCurrentEntry) {
   EXPECT_EQ(S(module.GetUserAppAutosaveDir()), app + "Autosave/");
   EXPECT_TRUE(fs::is_directory(app + "Temp"));
   EXPECT_TRUE(fs::is_directory(app + "Autosave"));
+
+  // The placeholder of an unknown application: Windows refuses its name as a folder.
+  ASSERT_TRUE(module.KeldInit("No Such Program", nullptr));
+  EXPECT_EQ(S(module.GetUserAppRootDir()), "");
+  EXPECT_EQ(S(module.GetUserAppTemporaryDir()), "");
+  EXPECT_EQ(S(module.GetUserAppAutosaveDir()), "");
+  EXPECT_EQ(std::distance(fs::directory_iterator(tree.Path("documents/VORN")), fs::directory_iterator()), 1);
+  ASSERT_TRUE(module.KeldInit("brakvell", nullptr));
 
   // A documents folder that cannot hold the application folder.
   TempTree::WriteFile(tree.Path("documents/VORN2"), "a file");
@@ -152,34 +173,81 @@ protected:
   std::string New(const std::string& name = "") const { return tree.Path("appdata/WinVornSys/") + name; }
 };
 
-TEST_F(FormerSettings, MovesIntoAMissingNewFolderSilently) {
+TEST_F(FormerSettings, MovesIntoAMissingNewFolderSilentlyWithSharedAccess) {
+  // As an older version or an administrator's copy left it: only its owner may write.
   TempTree::WriteFile(Former("BRK.keldf"), "[RootKey]\r\nW0=40000\r\n");
   TempTree::WriteFile(Former("TSL.keldf"), "[RootKey]\r\nDEBUG=FILE\r\n");
+  TempTree::WriteFile(Former("sub/QLV.keldf"), "[RootKey]\r\n");
+  for (const std::string& folder : {Former(), Former("sub")}) fs::permissions(folder, fs::perms(0755));
   ClearTrace();
   EXPECT_EQ(S(CKeldModule::GetKeldFDir()), New());
   EXPECT_FALSE(fs::exists(Former()));
   EXPECT_EQ(TempTree::ReadFile(New("BRK.keldf")), "[RootKey]\r\nW0=40000\r\n");
   EXPECT_EQ(TempTree::ReadFile(New("TSL.keldf")), "[RootKey]\r\nDEBUG=FILE\r\n");
   EXPECT_EQ(Trace().find("SHFileOperation"), std::string::npos);
+  // Every user may write the moved settings, as new ones.
+  for (const std::string& folder : {New(), New("sub")}) {
+    EXPECT_TRUE(HasSharedAccess(folder)) << folder;
+  }
+  for (const char* file : {"BRK.keldf", "TSL.keldf", "sub/QLV.keldf"}) EXPECT_EQ(ModeOf(New(file)), 0666u) << file;
 }
 
-TEST_F(FormerSettings, NeverOverwritesWhatTheNewFolderHas) {
+TEST_F(FormerSettings, AClashKeepsBothFilesAndIsTracedOnce) {
   TempTree::WriteFile(Former("BRK.keldf"), "old brakvell");
   TempTree::WriteFile(Former("TSL.keldf"), "old tessaloft");
   TempTree::WriteFile(New("BRK.keldf"), "new brakvell");
+  ClearTrace();
   CKeldModule::GetKeldFDir();
   EXPECT_EQ(TempTree::ReadFile(New("BRK.keldf")), "new brakvell");
   EXPECT_EQ(TempTree::ReadFile(New("TSL.keldf")), "old tessaloft");
-  EXPECT_EQ(TempTree::ReadFile(Former("BRK.keldf")), "old brakvell");  // kept, not lost
-  EXPECT_NE(Trace().find("SHFileOperation (Move Files) failed with error code 183"), std::string::npos);
+  // Kept, not lost, and out of the way of every later access.
+  const std::string aside = tree.Path("appdata/") + kCompany + "/KeldF.unmoved";
+  EXPECT_EQ(TempTree::ReadFile(aside + "/BRK.keldf"), "old brakvell");
+  EXPECT_FALSE(fs::exists(Former()));
+  EXPECT_EQ(Trace(),
+            "SHFileOperation (Move Files) failed with error code 183\r\n\r\n"
+            "Files not moved are kept in " + aside + "\r\n\r\n");
+  ClearTrace();
+  for (int i = 0; i < 3; ++i) CKeldModule::GetKeldFDir();
+  EXPECT_FALSE(fs::exists(TraceFile()));
 
-  fs::remove(Former("BRK.keldf"));
+  // A former folder that comes back with another clash goes beside the first.
+  TempTree::WriteFile(Former("BRK.keldf"), "older still");
   CKeldModule::GetKeldFDir();
-  EXPECT_FALSE(fs::exists(Former()));  // empty, so removed
+  EXPECT_EQ(TempTree::ReadFile(aside + ".2/BRK.keldf"), "older still");
+  EXPECT_EQ(TempTree::ReadFile(aside + "/BRK.keldf"), "old brakvell");
+}
+
+TEST_F(FormerSettings, AHardLinkToAFileElsewhereKeepsItsMode) {
+  TempTree::WriteFile(tree.Path("private/key"), "not a setting");
+  fs::permissions(tree.Path("private/key"), fs::perms(0600));
+  fs::create_directories(Former());
+  fs::create_hard_link(tree.Path("private/key"), Former("KEY.keldf"));
+  ClearTrace();
+  CKeldModule::GetKeldFDir();
+  EXPECT_EQ(ModeOf(tree.Path("private/key")), 0600u);
+  EXPECT_EQ(Trace(), "Shared access could not be given to " + New("KEY.keldf") + ", error 5\r\n\r\n");
+}
+
+TEST_F(FormerSettings, AnotherUserMovesRootsFilesAndTracesTheModesItCannotShare) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as a second user";
+  ASSERT_FALSE(CKeldModule::GetKeldFDir().IsEmpty());  // the shared folders, as an administrator made them
+  TempTree::WriteFile(Former("BRK.keldf"), "root's");
+  fs::permissions(Former(), fs::perms(0777));
+  fs::permissions(Former("BRK.keldf"), fs::perms(0644));
+  fs::permissions(tree.Root(), fs::perms(0755));
+  fs::permissions(tree.Path("appdata"), fs::perms(0755));
+  fs::permissions(tree.Path("documents"), fs::perms(0777));  // the trace's folder
+  ClearTrace();
+  EXPECT_EQ(RunAsUser(kNobody, [] { return CKeldModule::GetKeldFDir().IsEmpty() ? 1 : 0; }), 0);
+  EXPECT_EQ(TempTree::ReadFile(New("BRK.keldf")), "root's");
+  EXPECT_FALSE(fs::exists(Former()));
+  EXPECT_EQ(ModeOf(New("BRK.keldf")), 0644u);
+  EXPECT_EQ(Trace(), "Shared access could not be given to " + New("BRK.keldf") + ", error 5\r\n\r\n");
 }
 
 namespace {
-int RenameAcrossDevices(const char*, const char*) {
+int RenameAcrossDevices(int, const char*, int, const char*, unsigned) {
   errno = EXDEV;
   return -1;
 }

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "TempTree.h"
+
 #include <filesystem>
 
 namespace {
+
+// KeldInit makes the settings folder; every test of this process makes it here.
+TempTree tree;
 
 std::string FolderOf(const std::string& file) {
   return std::filesystem::path(file).parent_path().string() + "/";

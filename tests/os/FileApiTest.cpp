@@ -3,10 +3,12 @@
 
 #include "platform/os/FileApi.h"
 #include "platform/os/LastError.h"
+#include "platform/os/SharedAccessMode.h"
 #include "platform/os/ShellFileOperation.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +85,25 @@ TEST_F(StrictUmask, SharedFoldersAreOpenToEveryUserWhateverTheUmask) {
   ASSERT_TRUE(CreateDirectoryA(tree.Path("plain").c_str(), nullptr));
   EXPECT_EQ(ModeOf(tree.Path("plain")), 0700u);  // the umask decides
   EXPECT_FALSE(HasDefaultAcl(tree.Path("plain")));
+}
+
+TEST_F(StrictUmask, AFolderHasSharedAccessOnlyWithTheModeAndTheDefaultAcl) {
+  const std::string folder = tree.Path("f");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(fchmod(fd, 0755), 0);
+  unsigned mode = 0;
+  EXPECT_FALSE(HasSharedFolderAccess(fd, &mode));
+  EXPECT_EQ(mode, 0755u);
+  ASSERT_EQ(fchmod(fd, 01777), 0);
+  EXPECT_FALSE(HasSharedFolderAccess(fd, &mode));  // sticky: users may not remove each other's files
+  ASSERT_EQ(fchmod(fd, 0777), 0);
+  EXPECT_EQ(HasSharedFolderAccess(fd, &mode), !AclsSupported(tree.Root()));  // the default ACL is missing
+  EXPECT_TRUE(SetSharedFolderAccess(fd));
+  EXPECT_TRUE(HasSharedFolderAccess(fd, &mode));
+  EXPECT_EQ(mode, 0777u);
+  close(fd);
 }
 
 TEST_F(StrictUmask, FolderCreationReportsTheWindowsCodes) {
@@ -186,14 +207,14 @@ int MoveFolder(const std::string& from, const std::string& to) {
 }
 
 int g_renameCalls = 0;
-int RenameAcrossDevices(const char*, const char*) {
+int RenameAcrossDevices(int, const char*, int, const char*, unsigned) {
   ++g_renameCalls;
   errno = EXDEV;
   return -1;
 }
 
 struct RenameSeam {
-  explicit RenameSeam(int (*rename)(const char*, const char*)) { SetFileOperationRenameForTesting(rename); }
+  explicit RenameSeam(int (*rename)(int, const char*, int, const char*, unsigned)) { SetFileOperationRenameForTesting(rename); }
   ~RenameSeam() { SetFileOperationRenameForTesting(nullptr); }
 };
 
@@ -203,12 +224,39 @@ TEST(FolderMove, RenamesToANewDestination) {
   TempTree tree;
   TempTree::WriteFile(tree.Path("old/a.keldf"), "[RootKey]\r\nW0=1\r\n");
   TempTree::WriteFile(tree.Path("old/sub/b"), "b");
-  fs::create_symlink("/etc/hostname", tree.Path("old/planted"));
   EXPECT_EQ(MoveFolder(tree.Path("old"), tree.Path("new") + "/"), 0);
   EXPECT_FALSE(fs::exists(tree.Path("old")));
   EXPECT_EQ(TempTree::ReadFile(tree.Path("new/a.keldf")), "[RootKey]\r\nW0=1\r\n");
   EXPECT_EQ(TempTree::ReadFile(tree.Path("new/sub/b")), "b");
-  EXPECT_TRUE(fs::is_symlink(tree.Path("new/planted")));
+}
+
+TEST(FolderMove, LeavesSymlinksWhereTheyStand) {
+  TempTree tree;
+  TempTree::WriteFile(tree.Path("old/a"), "a");
+  TempTree::WriteFile(tree.Path("old/sub/b"), "b");
+  TempTree::WriteFile(tree.Path("elsewhere/c"), "c");
+  fs::create_symlink("/etc/hostname", tree.Path("old/planted"));
+  fs::create_directory_symlink(tree.Path("elsewhere"), tree.Path("old/linked"));
+  fs::create_directories(tree.Path("new"));
+  fs::create_directory_symlink(tree.Path("elsewhere"), tree.Path("new/sub"));
+  EXPECT_EQ(MoveFolder(tree.Path("old"), tree.Path("new")), static_cast<int>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(TempTree::ReadFile(tree.Path("new/a")), "a");
+  EXPECT_TRUE(fs::is_symlink(tree.Path("old/planted")));
+  EXPECT_TRUE(fs::is_symlink(tree.Path("old/linked")));
+  EXPECT_EQ(TempTree::ReadFile(tree.Path("old/sub/b")), "b");  // not through the destination's link
+  EXPECT_FALSE(fs::exists(tree.Path("elsewhere/b")));
+  EXPECT_FALSE(fs::exists(tree.Path("new/planted")));
+
+  fs::remove(tree.Path("new/sub"));
+  fs::remove_all(tree.Path("old/sub"));
+  EXPECT_EQ(MoveFolder(tree.Path("old"), tree.Path("new")), static_cast<int>(ERROR_CANT_RESOLVE_FILENAME));
+  EXPECT_TRUE(fs::is_symlink(tree.Path("old/linked")));
+  fs::remove(tree.Path("old/planted"));
+  fs::remove(tree.Path("old/linked"));
+  fs::create_directory_symlink(tree.Path("elsewhere"), tree.Path("linked-old"));
+  EXPECT_EQ(MoveFolder(tree.Path("linked-old"), tree.Path("new")), static_cast<int>(ERROR_CANT_RESOLVE_FILENAME));
+  EXPECT_EQ(TempTree::ReadFile(tree.Path("elsewhere/c")), "c");
+  EXPECT_FALSE(fs::exists(tree.Path("new/c")));
 }
 
 TEST(FolderMove, MergesIntoAnExistingFolderWithoutOverwriting) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <chrono>
 #include <filesystem>
@@ -33,21 +37,38 @@ bool AppearsWithin(const std::string& path, std::chrono::seconds limit) {
 
 }  // namespace
 
-TEST(SplitCommandLine, FollowsTheQuotingRules) {
+// As the Windows C runtime splits a command line for a program's argv.
+TEST(SplitCommandLine, FollowsTheWindowsRuntimeRules) {
   const SplitCase cases[] = {
       {"", {}},
       {" \t ", {}},
       {"a  b\tc", {"a", "b", "c"}},
-      {"\"a b\" 'c d'", {"a b", "c d"}},
       {"a\"b c\"d", {"ab cd"}},
-      {"\"\" x ''", {"", "x", ""}},
+      {"\"\" x \"\"", {"", "x", ""}},
       {R"("say \"hi\"")", {"say \"hi\""}},
-      {R"("a\\" b)", {"a\\", "b"}},
       {R"("C:\Prog\x" C:\Prog\y)", {"C:\\Prog\\x", "C:\\Prog\\y"}},
-      {R"('no \" escape')", {"no \\\" escape"}},
-      {R"('say "hi"' "it's")", {"say \"hi\"", "it's"}},
-      {"O'Brien.txt", {"O'Brien.txt"}},
-      {"\"open", {"\"open"}},
+      // The apostrophe is an ordinary character.
+      {"-in O'Brien.dat -out D'Arcy.dat", {"-in", "O'Brien.dat", "-out", "D'Arcy.dat"}},
+      {R"('say "hi"' "it's")", {"'say", "hi'", "it's"}},
+      {"'c d'", {"'c", "d'"}},
+      // Backslashes are literal unless a quote follows them.
+      {R"("\\server\share\file name.txt")", {R"(\\server\share\file name.txt)"}},
+      {R"(\\server\share a\\)", {R"(\\server\share)", R"(a\\)"}},
+      // 2n backslashes and a quote: n backslashes, and the quote groups.
+      {R"("a\\" b)", {"a\\", "b"}},
+      {R"(a\\\\"b c")", {R"(a\\b c)"}},
+      // 2n+1 backslashes and a quote: n backslashes and a literal quote.
+      {R"(a\"b c)", {"a\"b", "c"}},
+      {R"(a\\\"b)", {R"(a\"b)"}},
+      {R"('no \" escape')", {"'no", "\"", "escape'"}},
+      // "" inside quotes is a literal quote, and the quoting goes on.
+      {R"("a""b c" d)", {"a\"b c", "d"}},
+      {R"("""")", {"\""}},
+      // Only blanks and tabs separate; an unclosed quote runs to the end.
+      {"one\ntwo", {"one\ntwo"}},
+      {"one\r\ntwo three", {"one\r\ntwo", "three"}},
+      {"\"open end", {"open end"}},
+      {R"("tail\)", {"tail\\"}},
       {"; rm -rf ~", {";", "rm", "-rf", "~"}},
       {"$(id) `id` $HOME * ~ a|b>c", {"$(id)", "`id`", "$HOME", "*", "~", "a|b>c"}},
   };
@@ -67,6 +88,28 @@ TEST(StartProgram, ReportsWhyAProgramCannotStart) {
   EXPECT_EQ(StartProgram("keld-no-such-program-on-path", {}, nullptr, &pid), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(StartProgram("", {}, nullptr, &pid), ERROR_FILE_NOT_FOUND);
   EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(StartProgram, AUserOutOfProcessesGetsNoProcSlots) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as a user with a process limit";
+  // Root is exempt from the limit: the child becomes an ordinary user allowed none.
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit none{0, 0};
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0 ||
+        setrlimit(RLIMIT_NPROC, &none) != 0)
+      _exit(2);
+    DWORD pid = 0;
+    bool ended = false;
+    const bool spawned = StartProgram("/bin/true", {}, nullptr, &pid) == ERROR_NO_PROC_SLOTS;
+    const bool detached = RunProgramFor("/bin/true", {}, nullptr, 0, &ended) == ERROR_NO_PROC_SLOTS;
+    _exit(spawned && detached && GetLastError() == ERROR_NO_PROC_SLOTS ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(FormatSystemMessage(ERROR_NO_PROC_SLOTS), "The system cannot start another process at this time.\r\n");
 }
 
 TEST(RunProgram, PassesHostileArgumentsVerbatimAndWaits) {

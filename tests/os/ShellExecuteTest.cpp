@@ -122,6 +122,47 @@ TEST_F(ShellOpen, DefaultActionRunsProgramsAndOpensDocuments) {
   EXPECT_TRUE(NoChildLeft());
 }
 
+// A URI of any scheme is the opener's, which knows what handles it; a drive letter
+// or a file with a colon in its name is not a URI.
+TEST_F(ShellOpen, DefaultActionHandsUrisToTheOpener) {
+  const std::string uris[] = {
+      "mailto:support@ostrelkeld.example",
+      "MAILTO:support@ostrelkeld.example?subject=Keld%20licence",
+      "http://h.example/x",
+      "news:comp.lang.c++",
+      "web+keld.v2-x:item",
+      "urn:isbn:0-00-000000-0",
+  };
+  for (const std::string& uri : uris) {
+    DWORD pid = 1;
+    EXPECT_TRUE(ShellExecuteDefaultA(uri.c_str(), "ignored", &pid)) << uri;
+    EXPECT_EQ(pid, 0u);
+    EXPECT_EQ(Opened(), (Args{uri})) << uri;
+    std::filesystem::remove(Record());
+  }
+  for (const char* file : {"C:\\Keld\\missing.exe", "c:x", "mailto:", "1tool:x", "-x:y"}) {
+    DWORD pid = 1;
+    EXPECT_FALSE(ShellExecuteDefaultA(file, nullptr, &pid)) << file;
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << file;
+  }
+  EXPECT_TRUE(Opened().empty());
+
+  // A scheme no handler takes.
+  setenv("FAKE_OPEN_STATUS", "3", 1);
+  EXPECT_FALSE(ShellExecuteDefaultA("keld-unknown:thing", nullptr, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_NO_ASSOCIATION);
+  unsetenv("FAKE_OPEN_STATUS");
+
+  // A file of the current folder named like a URI is that file.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(m_tree.Root());
+  TempTree::WriteFile(m_tree.Path("notes:2024.txt"), "figures\n");
+  EXPECT_TRUE(ShellExecuteDefaultA("notes:2024.txt", nullptr, nullptr));
+  std::filesystem::current_path(before);
+  EXPECT_EQ(Opened(), (Args{"./notes:2024.txt"}));
+  EXPECT_TRUE(NoChildLeft());
+}
+
 TEST_F(ShellOpen, DefaultActionReportsFilesItCannotStart) {
   std::string script = WriteScript(m_tree.Path("script"), "exit 0\n", 0644);
   std::string elf = m_tree.Path("image");

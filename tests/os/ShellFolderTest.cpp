@@ -122,6 +122,14 @@ TEST(PathUtil, JoinsAndSplitsWithEitherSeparator) {
   EXPECT_FALSE(IsAbsolutePath("x/y"));
 }
 
+TEST(PathUtil, RefusesTheNamesWindowsRefuses) {
+  for (const char* name : {"Brakvell", "Ze$de32", "Quilveth Pro", "a.b", "x\x7f\xe9"})
+    EXPECT_TRUE(IsWindowsFileName(name)) << name;
+  for (const char* name : {"", "<Select Software>", "a>b", "c:d", "say \"hi\"", "a/b", "a\\b", "a|b", "why?",
+                           "all*", "tab\there", "\x1f"})
+    EXPECT_FALSE(IsWindowsFileName(name)) << name;
+}
+
 TEST(OsVersion, DescribesAnNt6ClassSystem) {
   OSVERSIONINFOA info{};
   EXPECT_FALSE(GetVersionExA(&info));  // the size field must be set

@@ -17,6 +17,8 @@ const std::vector<HostCommand>& CommandTable() {
       {"whoami", "", "user, computer, remote session and OS type", 0, 0, RunWhoami},
       {"defaults", "", "the maker, corporate and user defaults folders and files", 0, 0, RunDefaults},
       {"folders", "", "every folder of the layout, the settings file and the trace file", 0, 0, RunFolders},
+      {"repair-folders", "", "(administrator) create the shared folders or give them back shared access", 0, 0,
+       RunRepairFolders, false},
       {"get", "KEY", "the application's setting KEY", 1, 1, RunGet},
       {"set", "KEY VALUE", "store the application's setting KEY (an empty VALUE removes it)", 2, 2, RunSet},
       {"get-for", "APP KEY", "the setting KEY of the application APP", 2, 2, RunGetFor},

@@ -27,6 +27,9 @@ struct HostCommand {
   int minArgs;
   int maxArgs;  // -1: any number
   int (*run)(HostContext& context);
+  // false: an administrator's command, run without initialising as the application
+  // (which would make folders before the command looks at them).
+  bool startsApplication = true;
 };
 
 const std::vector<HostCommand>& CommandTable();

@@ -67,6 +67,15 @@ int RunFolders(HostContext& context) {
   return kExitOk;
 }
 
+int RunRepairFolders(HostContext&) {
+  CStringArray report;
+  int notShared = CKeldModule::RepairSharedFolders(report);
+  for (INT_PTR i = 0; i < report.GetSize(); ++i) std::printf("%s\n", report[i].GetString());
+  if (notShared)
+    return Fail(kExitFailure, "%d shared folder%s not shared (run this as root)", notShared, notShared == 1 ? " is" : "s are");
+  return kExitOk;
+}
+
 int RunGet(HostContext& context) { return Get(context, context.appName, context.args[0]); }
 
 int RunSet(HostContext& context) { return Set(context, context.appName, context.args[0], context.args[1]); }

@@ -4,6 +4,7 @@
 #include "HostCommand.h"
 
 int RunFolders(HostContext& context);
+int RunRepairFolders(HostContext& context);
 int RunGet(HostContext& context);
 int RunSet(HostContext& context);
 int RunGetFor(HostContext& context);

@@ -63,6 +63,12 @@ int main(int argc, char** argv) {
                 command->usage);
 
   CKeldModule module;
+  if (!command->startsApplication) {
+    HostContext context{module, appName, std::move(args)};
+    int result = command->run(context);
+    std::fflush(stdout);
+    return result;
+  }
   if (!module.KeldInit(appName.c_str(), nullptr)) {
     for (INT_PTR e = 0; e < module.GetErrorArray().GetSize(); ++e)
       Fail(kExitFailure, "%s", module.GetErrorArray()[e].GetString());
