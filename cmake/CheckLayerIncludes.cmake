@@ -3,7 +3,9 @@
 #   and the public headers);
 # a layer may include its own headers and those of the layers below it, and an OS or
 # third-party header only in the folder that owns it.
-# Run as: cmake -DROOT=<source dir> -DSTAMP=<file> [-DFILES=<list>] -P CheckLayerIncludes.cmake
+# Run as: cmake -DROOT=<source dir> [-DFILE_LIST=<file of paths>] [-DSTAMP=<file>]
+#   -P CheckLayerIncludes.cmake
+# The paths are relative to ROOT; without a list every source of the library is read.
 
 # The folders that own an outside header, by the header's path prefix. A header that
 # matches none of these is the C or C++ standard library's and free to include.
@@ -33,7 +35,9 @@ function(layer_of_path path out)
 endfunction()
 
 set(names classlib os gui system)
-if(NOT FILES)
+if(FILE_LIST)
+  file(STRINGS "${FILE_LIST}" FILES)
+else()
   file(GLOB_RECURSE FILES RELATIVE "${ROOT}"
     "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp"
     "${ROOT}/module/*.h" "${ROOT}/module/*.cpp" "${ROOT}/files/*.h" "${ROOT}/files/*.cpp"
