@@ -56,24 +56,6 @@ private:
 
 }  // namespace
 
-DebugMode DebugModeFromSetting(const CString& value) {
-  if (value.Find("POPUPPLUSFILE") >= 0) return dmPopupPlusFile;
-  if (value.Find("POPUP") >= 0) return dmPopup;
-  if (value.Find("FILE") >= 0) return dmFile;
-  return dmOff;
-}
-
-const char* DebugSettingFromModes(bool file, bool popup) {
-  if (file && popup) return "POPUPPLUSFILE";
-  if (popup) return "POPUP";
-  if (file) return "FILE";
-  return "";
-}
-
-void CKeldModuleApp::LoadDebugMode(CKeldModule& module) {
-  m_debugMode = DebugModeFromSetting(module.GetRegistryTHISAPP("DEBUG"));
-}
-
 CString CKeldModuleApp::GetDebugLogFilename() {
   if (m_strAppName.IsEmpty()) return CString();
   CString folder = CKeldModule::GetErrorReportingDir();

@@ -5,7 +5,7 @@
 #ifndef KELD_MODULE_KELDMODULEAPP_H
 #define KELD_MODULE_KELDMODULEAPP_H
 
-#include "diag/DebugMode.h"
+#include "module/DebugMode.h"
 
 #include <OstrelKeld/classlib/WinApp.h>
 

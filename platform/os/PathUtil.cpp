@@ -27,6 +27,12 @@ CString JoinPath(const CString& folder, const CString& name) {
   return WithTrailingSeparator(folder) + name.Mid(start);
 }
 
+CString FolderOfPath(const CString& path) {
+  int end = path.GetLength();
+  while (end > 0 && !IsPathSeparator(path[end - 1])) --end;
+  return path.Left(end);
+}
+
 std::vector<CString> SplitPath(const CString& path) {
   std::vector<CString> parts;
   const std::string& text = path.str();

@@ -23,6 +23,14 @@ CString WithoutTrailingSeparator(CString path);
 // folder and name joined by one separator, whatever either brings.
 CString JoinPath(const CString& folder, const CString& name);
 
+// The folder path of name inside folder, ending in one separator.
+inline CString JoinFolder(const CString& folder, const CString& name) {
+  return WithTrailingSeparator(JoinPath(folder, name));
+}
+
+// The folder part of path, up to and with its last separator ("" when it has none).
+CString FolderOfPath(const CString& path);
+
 // The components between separators of either kind; empty ones skipped.
 std::vector<CString> SplitPath(const CString& path);
 
