@@ -1,3 +1,5 @@
+cmake_minimum_required(VERSION 3.25)
+
 # Fails when a source includes across the layers:
 #   classlib < os < gui < the system's own code (module files upgrade ui diag res,
 #   and the public headers);
@@ -12,12 +14,26 @@
 set(owners
   "unistd.h|fcntl.h|dirent.h|dlfcn.h|link.h|pthread.h|spawn.h|pwd.h|grp.h|poll.h|termios.h|strings.h|sys/|acl/"
       "^platform/(classlib|os|gui)/posix/|^platform/gui/(x11|headless)/"
+      "a platform layer's posix/ folder (or gui's x11/ and headless/ backends)"
   "windows.h|winsock2.h|shlobj.h|shellapi.h|wininet.h|commctrl.h|winver.h|aclapi.h|sddl.h"
       "^platform/(classlib|os|gui)/win32/|^platform/classlib/WinTypes.h$"
-  "curl/" "^platform/classlib/posix/"
-  "nlohmann/" "^platform/os/posix/"
+      "a platform layer's win32/ folder"
+  "curl/" "^platform/classlib/posix/" "platform/classlib/posix/"
+  "nlohmann/" "^platform/os/posix/" "platform/os/posix/"
   "cairo|ft2build.h|freetype/|fontconfig/" "^platform/gui/(cairo|x11|headless)/"
-  "X11/" "^platform/gui/x11/")
+      "platform/gui's cairo/, x11/ or headless/ backends"
+  "X11/" "^platform/gui/x11/" "platform/gui/x11/")
+
+# Inside the system's own code the folders include each other in one direction
+# only, so that no two folders depend on each other: each folder and the folders
+# it may include.
+set(system_folders
+  res "-"
+  files "-"
+  module "files"
+  diag "module|files"
+  ui "res"
+  upgrade "ui|res")
 
 function(layer_of_path path out)
   if(path MATCHES "^platform/classlib/" OR path MATCHES "^OstrelKeld/classlib/")
@@ -65,6 +81,17 @@ foreach(file IN LISTS FILES)
       list(APPEND faults "${file}: includes ${header} (${higher}) from the ${lower} layer")
       continue()
     endif()
+    if(theirs EQUAL 4 AND mine EQUAL 4 AND file MATCHES "^(module|files|upgrade|ui|diag|res)/"
+       AND header MATCHES "^(module|files|upgrade|ui|diag|res)/")
+      string(REGEX REPLACE "/.*" "" from "${file}")
+      string(REGEX REPLACE "/.*" "" to "${header}")
+      list(FIND system_folders "${from}" at)
+      math(EXPR at "${at} + 1")
+      list(GET system_folders ${at} allowed)
+      if(NOT from STREQUAL to AND (allowed STREQUAL "-" OR NOT to MATCHES "^(${allowed})$"))
+        list(APPEND faults "${file}: includes ${header}; ${from}/ may include only its own headers and those of: ${allowed}")
+      endif()
+    endif()
     if(theirs GREATER 0)
       continue()
     endif()
@@ -74,10 +101,12 @@ foreach(file IN LISTS FILES)
       list(GET owners ${i} headers)
       math(EXPR j "${i} + 1")
       list(GET owners ${j} places)
-      math(EXPR i "${i} + 2")
+      math(EXPR j "${i} + 2")
+      list(GET owners ${j} owner)
+      math(EXPR i "${i} + 3")
       string(REPLACE "." "\\." pattern "${headers}")
       if(header MATCHES "^(${pattern})" AND NOT file MATCHES "${places}")
-        list(APPEND faults "${file}: includes <${header}>, which belongs in ${places}")
+        list(APPEND faults "${file}: includes <${header}>, which belongs in ${owner}")
       endif()
     endwhile()
   endforeach()
