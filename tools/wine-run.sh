@@ -9,6 +9,9 @@
 #                       Xvfb :57 -screen 0 1024x768x24 -nolisten tcp &
 #                       KELD_WINE_DISPLAY=:57 ctest ...). Without it no display is
 #                       passed on, so console programs never depend on the desktop.
+#                       Give it to the whole run: once a program of a server session
+#                       has tried to open a window without a display, no later one of
+#                       that session gets a display either.
 #   WINEDEBUG           passed on when set; Wine's own chatter is off otherwise.
 # The exit status is the program's.
 set -euo pipefail
