@@ -50,35 +50,34 @@ else
   unset DISPLAY
 fi
 
-# Several tests may start at once (ctest -j): one of them makes the prefix, the
-# others wait for it. A prefix counts as made once the stamp exists.
+# Several tests may start at once (ctest -j): one of them makes the prefix and starts
+# the server, the others wait for it. A prefix counts as made once the stamp exists.
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
+flock 9
 stamp="$prefix/.keld-prefix-ready"
 if [[ ! -e "$stamp" ]]; then
-  mkdir -p "$(dirname "$prefix")"
-  exec 9>"$prefix.lock"
-  flock 9
-  if [[ ! -e "$stamp" ]]; then
-    rm -rf "$prefix"
-    mkdir -p "$prefix"
-    "$wine64" wineboot.exe --init >/dev/null 2>&1
-    # wineboot returns before its children finish; wait until the server is idle.
-    "$wineserver" -w
-    # Wine links the user's Documents, Desktop... to folders of $HOME; cut those
-    # links so nothing a program writes there leaves the prefix.
-    find "$prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l -print0 |
-      while IFS= read -r -d '' link; do rm -f "$link" && mkdir -p "$link"; done
-    touch "$stamp"
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  # wineboot returns before its children finish; wait until the server is idle.
+  if ! { "$wine64" wineboot.exe --init && "$wineserver" -w; } >"$prefix.log" 2>&1 9>&-; then
+    echo "$0: could not make the Wine prefix $prefix (see $prefix.log)" >&2
+    exit 2
   fi
-  flock -u 9
-  exec 9>&-
+  # Wine links the user's Documents, Desktop... to folders of $HOME; cut those
+  # links so nothing a program writes there leaves the prefix.
+  find "$prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l -print0 |
+    while IFS= read -r -d '' link; do rm -f "$link" && mkdir -p "$link"; done
+  touch "$stamp"
 fi
-
 # The first program of a server session starts the server and Wine's services, which
 # outlive it and would keep its output open (CTest waits for that). Start them here,
-# away from our output, and keep the server a while so the next test finds it.
+# away from our output and our lock, and keep the server a while so the next test
+# finds it.
 if ! "$wineserver" -k0 2>/dev/null; then
-  "$wineserver" -p10 </dev/null >/dev/null 2>&1 || true
-  "$wine64" wineboot.exe </dev/null >/dev/null 2>&1 || true
+  "$wineserver" -p10 </dev/null >/dev/null 2>&1 9>&- || true
+  "$wine64" wineboot.exe </dev/null >/dev/null 2>&1 9>&- || true
 fi
+exec 9>&-
 
 exec "$wine64" "$@"
