@@ -272,9 +272,9 @@ TEST(WinInet, ReadsABodyFromALoopbackServer)
 }
 
 // Under Wine 8 a receive timeout set on the InternetOpen handle does not reach a
-// request made by InternetOpenUrlA (it waits for ever on a server that never answers,
-// and closing a handle from another thread does not wake it); set on the request
-// handle it ends the wait.
+// request made by InternetOpenUrlA (on a server that never answers it was still
+// waiting after a minute, and closing a handle from another thread did not wake it);
+// set on the request handle it ends the wait.
 TEST(WinInet, ReceiveTimeoutOnTheRequestEndsASilentServersRequest)
 {
     LoopbackHttpServer silent("");
