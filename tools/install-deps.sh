@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs when they are missing.
-# Usage: tools/install-deps.sh build|test
+# Usage: tools/install-deps.sh build|test|windows
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libcurl4-openssl-dev libcairo2-dev
@@ -8,9 +8,15 @@ build_packages=(cmake ninja-build g++ pkg-config libcurl4-openssl-dev libcairo2-
   fonts-dejavu-core fonts-liberation2)
 test_packages=(libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev xvfb xdotool dpkg-dev
   imagemagick acl util-linux clang libclang-rt-14-dev)
+# The cross build for Windows and its run under Wine (GoogleTest built from sources).
+windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
+  googletest)
 
-wanted=("${build_packages[@]}")
-if [[ "${1:-build}" == test ]]; then wanted+=("${test_packages[@]}"); fi
+case "${1:-build}" in
+  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  *) wanted=("${build_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -1,0 +1,18 @@
+# Fails when a program or DLL imports a DLL other than Windows' own (or one of ours),
+# i.e. when a mingw runtime DLL would have to be shipped beside it.
+set(allowed "^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|msimg32|version|wininet|ws2_32|msvcrt|ucrtbase|api-ms-win-.*|smoke_library|libsmoke_library)\\.dll$")
+foreach(file IN LISTS FILES)
+  execute_process(COMMAND "${OBJDUMP}" -p "${file}" OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${file}")
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\r\n]+" names "${dump}")
+  foreach(entry IN LISTS names)
+    string(REPLACE "DLL Name: " "" dll "${entry}")
+    string(TOLOWER "${dll}" dll)
+    if(NOT dll MATCHES "${allowed}")
+      message(FATAL_ERROR "${file} imports ${dll}")
+    endif()
+  endforeach()
+  message(STATUS "${file}: only system imports")
+endforeach()

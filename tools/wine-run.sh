@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs a Windows program under 64-bit Wine in a prefix of its own, made on first use.
+# Serves as CMAKE_CROSSCOMPILING_EMULATOR, so CTest runs the cross-built tests with it.
+#
+# Usage: tools/wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]
+#   --prefix DIR     the Wine prefix (default: $KELD_WINEPREFIX, else ./wineprefix)
+# Environment:
+#   KELD_WINE_DISPLAY   X display for programs that open windows (e.g. a private Xvfb:
+#                       Xvfb :57 -screen 0 1024x768x24 -nolisten tcp &
+#                       KELD_WINE_DISPLAY=:57 ctest ...). Without it no display is
+#                       passed on, so console programs never depend on the desktop.
+#                       Give it to the whole run: once a program of a server session
+#                       has tried to open a window without a display, no later one of
+#                       that session gets a display either.
+#   WINEDEBUG           passed on when set; Wine's own chatter is off otherwise.
+# The exit status is the program's.
+set -euo pipefail
+
+prefix="${KELD_WINEPREFIX:-$PWD/wineprefix}"
+if [[ "${1:-}" == --prefix ]]; then
+  prefix="$2"
+  shift 2
+fi
+if [[ $# -lt 1 ]]; then
+  echo "usage: $0 [--prefix DIR] PROGRAM.exe [ARGS...]" >&2
+  exit 2
+fi
+
+wine64="${KELD_WINE64:-/usr/lib/wine/wine64}"
+[[ -x "$wine64" ]] || wine64="$(command -v wine64 || true)"
+if [[ -z "$wine64" || ! -x "$wine64" ]]; then
+  echo "$0: wine64 not found (install the wine and wine64 packages)" >&2
+  exit 2
+fi
+
+wineserver="$(dirname "$wine64")/wineserver"
+[[ -x "$wineserver" ]] || wineserver="$(command -v wineserver)"
+
+export WINEPREFIX="$prefix"
+export WINEARCH=win64
+export WINELOADER="$wine64"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko: their install dialogs would wait for a click. No menu builder:
+# it writes desktop entries into $HOME.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+unset WAYLAND_DISPLAY
+if [[ -n "${KELD_WINE_DISPLAY:-}" ]]; then
+  export DISPLAY="$KELD_WINE_DISPLAY"
+else
+  unset DISPLAY
+fi
+
+# Several tests may start at once (ctest -j): one of them makes the prefix and starts
+# the server, the others wait for it. A prefix counts as made once the stamp exists.
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
+flock 9
+stamp="$prefix/.keld-prefix-ready"
+if [[ ! -e "$stamp" ]]; then
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  # wineboot returns before its children finish; wait until the server is idle.
+  if ! { "$wine64" wineboot.exe --init && "$wineserver" -w; } >"$prefix.log" 2>&1 9>&-; then
+    echo "$0: could not make the Wine prefix $prefix (see $prefix.log)" >&2
+    exit 2
+  fi
+  # Wine links the user's Documents, Desktop... to folders of $HOME; cut those
+  # links so nothing a program writes there leaves the prefix.
+  find "$prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l -print0 |
+    while IFS= read -r -d '' link; do rm -f "$link" && mkdir -p "$link"; done
+  touch "$stamp"
+fi
+# The first program of a server session starts the server and Wine's services, which
+# outlive it and would keep its output open (CTest waits for that). Start them here,
+# away from our output and our lock, and keep the server a while so the next test
+# finds it.
+if ! "$wineserver" -k0 2>/dev/null; then
+  "$wineserver" -p10 </dev/null >/dev/null 2>&1 9>&- || true
+  "$wine64" wineboot.exe </dev/null >/dev/null 2>&1 9>&- || true
+fi
+exec 9>&-
+
+exec "$wine64" "$@"
