@@ -95,8 +95,6 @@ TEST_F(ProfileSharedTest, SecondUserWritesAnotherUsersFileInAStickyFolder) {
   struct stat before;
   ASSERT_EQ(stat(file.c_str(), &before), 0);
   ASSERT_EQ(before.st_uid, 0u);
-  // A lock file the second user may only read still serves as the lock.
-  ASSERT_EQ(chmod((file + ".lock").c_str(), 0644), 0);
 
   auto [out, code] = RunHelper(true, {"set", file, "RootKey", "DEBUG", "FILE"});
   ASSERT_EQ(code, 0) << "error " << out;
@@ -113,7 +111,7 @@ TEST_F(ProfileSharedTest, SecondUserWritesAnotherUsersFileInAStickyFolder) {
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
     ++entries;
-  EXPECT_EQ(entries, 2u) << "no temporary file left";
+  EXPECT_EQ(entries, 1u) << "no temporary file, journal or lock file left";
 }
 
 TEST_F(ProfileSharedTest, SecondUserReplacesTheFileInAnOpenFolder) {
