@@ -1,0 +1,254 @@
+// Other local users against the shared store: one who holds the writers' lock, one
+// who deletes or plants things where a lock file used to be, leftovers of killed
+// writers, and files the second user may not write.
+#include "platform/os/LastError.h"
+#include "platform/os/Profile.h"
+#include "platform/os/ProfileFile.h"
+#include "platform/os/ProfileParser.h"
+
+#include "NobodyChild.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <spawn.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <vector>
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+class ProfileHostileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run a second user";
+    chmod(m_tree.Root().c_str(), 0755);
+    chmod(m_tree.Path("appdata").c_str(), 0755);
+    fs::create_directory(Folder());
+    chmod(Folder().c_str(), 0777);
+  }
+  std::string Folder() const { return m_tree.Path("appdata/shared"); }
+  std::string File() const { return Folder() + "/app.keldf"; }
+  std::string Get(const char* key) const {
+    char buffer[260];
+    GetPrivateProfileStringA("RootKey", key, "", buffer, sizeof buffer, File().c_str());
+    return buffer;
+  }
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Folder())) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  TempTree m_tree;
+};
+
+// Any user may open the folder and flock it (and the file, which readers used to
+// wait on). Writers give up after the bound with a code; readers never wait.
+TEST_F(ProfileHostileTest, ALockHolderMakesWritesFailInTimeAndReadsGoOn) {
+  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "39814", File().c_str()));
+  int held[2], release[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t holder = ForkAsNobody([&] {
+    close(release[1]);
+    int folder = open(Folder().c_str(), O_RDONLY | O_DIRECTORY);
+    int file = open(File().c_str(), O_RDONLY);
+    if (folder < 0 || file < 0 || flock(folder, LOCK_EX) != 0 || flock(file, LOCK_EX) != 0) return 3;
+    char c = 'h';
+    if (write(held[1], &c, 1) != 1) return 4;
+    (void)!read(release[0], &c, 1);  // until the test closes its end
+    return 0;
+  });
+  close(held[1]);
+  close(release[0]);
+  char c;
+  ASSERT_EQ(read(held[0], &c, 1), 1) << "the holder did not get the locks";
+
+  for (const char* key : {"W0", "DEBUG"}) {
+    auto start = Clock::now();
+    EXPECT_FALSE(WritePrivateProfileStringA("RootKey", key, "1", File().c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    long long waited = MsSince(start);
+    EXPECT_GE(waited, kProfileLockWaitMs) << "gave up before the bound";
+    EXPECT_LT(waited, 8000) << "waited far past the bound";
+  }
+  // The removal path of a section too, and the store never half-written.
+  EXPECT_FALSE(WritePrivateProfileStringA("RootKey", nullptr, nullptr, File().c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+
+  // Twenty reads that used to wait a second each.
+  auto start = Clock::now();
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(Get("W0"), "39814");
+  EXPECT_LT(MsSince(start), 2000) << "reads waited on the holder's lock";
+
+  close(release[1]);
+  EXPECT_EQ(WaitForChild(holder), 0);
+  EXPECT_TRUE(WritePrivateProfileStringA("RootKey", "DEBUG", "FILE", File().c_str()));
+  EXPECT_EQ(Get("DEBUG"), "FILE");
+  EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"}) << "no lock file";
+}
+
+pid_t StartWriter(bool asNobody, const std::string& file, const std::string& prefix, int keys, int out) {
+  std::vector<std::string> argv;
+  if (asNobody) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  argv.insert(argv.end(), {KELD_PROFILE_WRITER, "many", file, prefix, std::to_string(keys)});
+  std::vector<char*> raw;
+  for (std::string& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Four writers of two users beside another user who keeps deleting the old lock
+// path and planting a symlink, a FIFO and a folder there: every key arrives.
+TEST_F(ProfileHostileTest, WritersBesideADeleterAndPlanterLoseNothing) {
+  const int kWriters = 4, kKeys = 400;
+  const std::string lockPath = File() + ".lock";
+  pid_t deleter = ForkAsNobody([&] {
+    for (unsigned round = 0;; ++round) {
+      unlink(lockPath.c_str());
+      rmdir(lockPath.c_str());
+      switch (round % 4) {
+        case 0: (void)!symlink("/nonexistent", lockPath.c_str()); break;
+        case 1: mkfifo(lockPath.c_str(), 0666); break;
+        case 2: mkdir(lockPath.c_str(), 0777); break;
+        default: break;
+      }
+    }
+    return 0;
+  });
+  ASSERT_GT(deleter, 0);
+  std::vector<pid_t> writers;
+  std::vector<std::string> outputs;
+  for (int i = 0; i < kWriters; ++i) {
+    std::string out = m_tree.Path("home/writer" + std::to_string(i) + ".out");
+    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    writers.push_back(StartWriter(i % 2 == 1, File(), "w" + std::to_string(i) + "_", kKeys, fd));
+    close(fd);
+    outputs.push_back(out);
+  }
+  for (int i = 0; i < kWriters; ++i) {
+    EXPECT_EQ(WaitForChild(writers[static_cast<size_t>(i)]), 0) << "writer " << i;
+    EXPECT_EQ(TempTree::ReadFile(outputs[static_cast<size_t>(i)]), "failed=0 broken=0 lost=0\n") << "writer " << i;
+  }
+  kill(deleter, SIGKILL);
+  WaitForChild(deleter);
+
+  std::string bytes = TempTree::ReadFile(File());
+  int lost = 0;
+  for (int i = 0; i < kWriters; ++i)
+    for (int k = 0; k < kKeys; ++k) {
+      std::string_view value;
+      if (!ProfileFindValue(bytes, "RootKey", "w" + std::to_string(i) + "_" + std::to_string(k), value) ||
+          value != "v" + std::to_string(k))
+        ++lost;
+    }
+  EXPECT_EQ(lost, 0) << "of " << kWriters * kKeys;
+  RecordProperty("keys", kWriters * kKeys);
+  fs::remove_all(lockPath);
+  EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"});
+}
+
+// Under the lock, temporary files of the engine's own pattern for this file are
+// leftovers of killed writers: regular ones go, nothing else is touched.
+TEST_F(ProfileHostileTest, LeftoverTemporariesAreRemovedUnderTheLock) {
+  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "1", File().c_str()));
+  const std::vector<std::string> stale = {".app.keldf.0123456789abcdef.tmp", ".app.keldf.fedcba9876543210.tmp",
+                                          ".app.keldf.00000000000000ff.tmp"};
+  for (const std::string& name : stale) TempTree::WriteFile(Folder() + "/" + name, "[RootKey]\r\nW0=old\r\n");
+  // Another user's leftover, in a folder without the sticky bit, goes too.
+  ASSERT_EQ(chown((Folder() + "/" + stale[2]).c_str(), kNobody, kNobody), 0);
+  const std::set<std::string> kept = {
+      "app.keldf",
+      ".app.keldf.aaaaaaaaaaaaaaaa.tmp",    // a symlink of the pattern
+      ".app.keldf.bbbbbbbbbbbbbbbb.tmp",    // a folder of the pattern
+      ".other.keldf.0123456789abcdef.tmp",  // another file's
+      ".app.keldf.0123456789abcdeg.tmp",    // not hex
+      ".app.keldf.0123456789abcde.tmp",     // too short
+      "app.keldf.0123456789abcdef.tmp",     // no leading dot
+      "notes.txt",
+  };
+  ASSERT_EQ(symlink(File().c_str(), (Folder() + "/.app.keldf.aaaaaaaaaaaaaaaa.tmp").c_str()), 0);
+  fs::create_directory(Folder() + "/.app.keldf.bbbbbbbbbbbbbbbb.tmp");
+  for (const std::string& name : kept)
+    if (!fs::exists(fs::symlink_status(Folder() + "/" + name))) TempTree::WriteFile(Folder() + "/" + name, "x");
+
+  // As the second user, so that the removal works for everyone's writes.
+  ASSERT_EQ(RunAsNobody([&] { return WritePrivateProfileStringA("RootKey", "W0", "2", File().c_str()) ? 0 : 1; }), 0);
+  EXPECT_EQ(Entries(), kept);
+  EXPECT_EQ(Get("W0"), "2");
+}
+
+// A file the second user may not write is refused with access denied, whatever the
+// folder would allow, and stays exactly as it was.
+TEST_F(ProfileHostileTest, FilesTheUserMayNotWriteAreNotReplaced) {
+  for (mode_t mode : {0444, 0644, 0640, 0600}) {
+    SCOPED_TRACE(mode);
+    TempTree::WriteFile(File(), "[RootKey]\r\nW0=1\r\n");
+    ASSERT_EQ(chmod(File().c_str(), mode), 0);
+    struct stat before;
+    ASSERT_EQ(stat(File().c_str(), &before), 0);
+    int code = RunAsNobody([&] {
+      if (WritePrivateProfileStringA("RootKey", "W0", "2", File().c_str())) return 0;
+      return GetLastError() == ERROR_ACCESS_DENIED ? 5 : 1;
+    });
+    EXPECT_EQ(code, 5);
+    struct stat after;
+    ASSERT_EQ(stat(File().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_mode & 07777, mode);
+    EXPECT_EQ(TempTree::ReadFile(File()), "[RootKey]\r\nW0=1\r\n");
+  }
+  // The same user may write a file that is open to everyone.
+  ASSERT_EQ(chmod(File().c_str(), 0666), 0);
+  EXPECT_EQ(RunAsNobody([&] { return WritePrivateProfileStringA("RootKey", "W0", "3", File().c_str()) ? 0 : 1; }), 0);
+  EXPECT_EQ(Get("W0"), "3");
+}
+
+// A second name of another user's file, planted in the shared folder: neither
+// republished nor written through, in either path.
+TEST_F(ProfileHostileTest, HardLinksAreRefusedInBothPaths) {
+  const std::string secret = Folder() + "/rootfile";
+  for (mode_t folderMode : {0777, 01777}) {
+    SCOPED_TRACE(folderMode);
+    chmod(Folder().c_str(), folderMode);
+    fs::remove(File());
+    fs::remove(secret);
+    TempTree::WriteFile(secret, "[RootKey]\r\nW0=secret\r\n");
+    chmod(secret.c_str(), 0666);
+    ASSERT_EQ(link(secret.c_str(), File().c_str()), 0);
+    int code = RunAsNobody([&] {
+      if (WritePrivateProfileStringA("RootKey", "W0", "2", File().c_str())) return 0;
+      return GetLastError() == ERROR_ACCESS_DENIED ? 5 : 1;
+    });
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(TempTree::ReadFile(secret), "[RootKey]\r\nW0=secret\r\n");
+    struct stat st;
+    ASSERT_EQ(stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u) << "not replaced by a fresh copy";
+  }
+}
+
+}  // namespace
