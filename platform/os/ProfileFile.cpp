@@ -212,22 +212,31 @@ bool SameContent(const struct stat& a, const struct stat& b) {
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-// In a sticky folder the file may be rewritten in place while it is read. A whole
-// journal beside it holds the text as it was before that write (or before a write
-// that was killed): that is what is read then, and a crashed write is rolled back
-// when no writer holds the folder. A file that changed while it was read is read
-// again.
+// In a sticky folder the file may be rewritten in place while it is read. A
+// journal beside it means a write under way or killed: with no writer holding the
+// folder it is recovered (rolled back or cleared) and the file read again; with
+// one, a whole journal holds the text as it was before that write, and that is
+// what is read. A file that changed while it was read is read again.
 void SettleInPlaceRead(const SplitName& name, int fd, struct stat st, std::string& bytes) {
   CFd dir(::open(name.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.Valid()) return;
+  const std::string journal = ProfileJournalName(name.base);
   for (int attempt = 0; attempt < 4; ++attempt) {
-    std::string old;
-    if (ReadValidProfileJournal(dir.Get(), name.base, st, old)) {
-      if (::flock(dir.Get(), LOCK_EX | LOCK_NB) == 0) RecoverProfileJournal(dir.Get(), name.base);
-      bytes.swap(old);
-      return;
-    }
     struct stat now;
+    if (::fstatat(dir.Get(), journal.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (::flock(dir.Get(), LOCK_EX | LOCK_NB) == 0) {
+        RecoverProfileJournal(dir.Get(), name.base);
+        ::flock(dir.Get(), LOCK_UN);
+        st = {};  // read again whatever the recovery left
+      } else {
+        std::string old;
+        if (ReadValidProfileJournal(dir.Get(), name.base, st, old)) {
+          bytes.swap(old);
+          return;
+        }
+        // A journal still being written: the file was not touched yet.
+      }
+    }
     if (::fstat(fd, &now) != 0 || SameContent(now, st)) return;
     st = now;
     if (::lseek(fd, 0, SEEK_SET) != 0 || !ReadBounded(fd, st.st_size, kMaxProfileFileSize, bytes)) return;
