@@ -75,7 +75,7 @@ bool LockFolder(int dirFd) {
       return false;
     }
     SleepMicroseconds(static_cast<long>(step < left ? step : left));
-    step = step < 1000 ? step * 2 : step;
+    step = step < 250 ? step * 2 : step;
   }
   return true;
 }
