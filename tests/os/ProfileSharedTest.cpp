@@ -136,6 +136,24 @@ TEST_F(ProfileSharedTest, FolderTheUserMayNotWriteRefusesTheWrite) {
   EXPECT_EQ(TempTree::ReadFile(file), "[RootKey]\r\nW0=1\r\n");
 }
 
+// The administrator let everyone write the file but not add files to the folder:
+// the file is written where it stands, as the platform's functions would.
+TEST_F(ProfileSharedTest, WritableFileInAFolderTheUserMayNotAddToIsWrittenInPlace) {
+  std::string file = Folder(0755) + "/app.keldf";
+  TempTree::WriteFile(file, "[RootKey]\r\nW0=1\r\n");
+  chmod(file.c_str(), 0666);
+  struct stat before;
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  auto [out, code] = RunHelper(true, {"set", file, "RootKey", "DEBUG", "FILE"});
+  ASSERT_EQ(code, 0) << "error " << out;
+  EXPECT_EQ(TempTree::ReadFile(file), "[RootKey]\r\nW0=1\r\nDEBUG=FILE\r\n");
+  struct stat after;
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, 0u);
+  EXPECT_EQ(after.st_mode & 07777, 0666u);
+}
+
 TEST_F(ProfileSharedTest, EightWritersOfTwoUsersLoseNoKey) {
   std::string file = Folder(0777) + "/app.keldf";
   const int kWriters = 8, kKeys = 500;
