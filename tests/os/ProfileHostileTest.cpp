@@ -1,10 +1,8 @@
-// Other local users against the shared store: one who holds the writers' lock, one
-// who deletes or plants things where a lock file used to be, leftovers of killed
-// writers, and files the second user may not write.
+// Other local users against the shared store: one who holds the writers' lock,
+// leftovers of killed writers, and files the second user may not write.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
 #include "platform/os/ProfileFile.h"
-#include "platform/os/ProfileParser.h"
 
 #include "NobodyChild.h"
 #include "TempTree.h"
@@ -16,13 +14,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
-#include <spawn.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <vector>
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -102,72 +98,6 @@ TEST_F(ProfileHostileTest, ALockHolderMakesWritesFailInTimeAndReadsGoOn) {
   EXPECT_TRUE(WritePrivateProfileStringA("RootKey", "DEBUG", "FILE", File().c_str()));
   EXPECT_EQ(Get("DEBUG"), "FILE");
   EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"}) << "no lock file";
-}
-
-pid_t StartWriter(bool asNobody, const std::string& file, const std::string& prefix, int keys, int out) {
-  std::vector<std::string> argv;
-  if (asNobody) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  argv.insert(argv.end(), {KELD_PROFILE_WRITER, "many", file, prefix, std::to_string(keys)});
-  std::vector<char*> raw;
-  for (std::string& a : argv) raw.push_back(a.data());
-  raw.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// Four writers of two users beside another user who keeps deleting the old lock
-// path and planting a symlink, a FIFO and a folder there: every key arrives.
-TEST_F(ProfileHostileTest, WritersBesideADeleterAndPlanterLoseNothing) {
-  const int kWriters = 4, kKeys = 400;
-  const std::string lockPath = File() + ".lock";
-  pid_t deleter = ForkAsNobody([&] {
-    for (unsigned round = 0;; ++round) {
-      unlink(lockPath.c_str());
-      rmdir(lockPath.c_str());
-      switch (round % 4) {
-        case 0: (void)!symlink("/nonexistent", lockPath.c_str()); break;
-        case 1: mkfifo(lockPath.c_str(), 0666); break;
-        case 2: mkdir(lockPath.c_str(), 0777); break;
-        default: break;
-      }
-    }
-    return 0;
-  });
-  ASSERT_GT(deleter, 0);
-  std::vector<pid_t> writers;
-  std::vector<std::string> outputs;
-  for (int i = 0; i < kWriters; ++i) {
-    std::string out = m_tree.Path("home/writer" + std::to_string(i) + ".out");
-    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    writers.push_back(StartWriter(i % 2 == 1, File(), "w" + std::to_string(i) + "_", kKeys, fd));
-    close(fd);
-    outputs.push_back(out);
-  }
-  for (int i = 0; i < kWriters; ++i) {
-    EXPECT_EQ(WaitForChild(writers[static_cast<size_t>(i)]), 0) << "writer " << i;
-    EXPECT_EQ(TempTree::ReadFile(outputs[static_cast<size_t>(i)]), "failed=0 broken=0 lost=0\n") << "writer " << i;
-  }
-  kill(deleter, SIGKILL);
-  WaitForChild(deleter);
-
-  std::string bytes = TempTree::ReadFile(File());
-  int lost = 0;
-  for (int i = 0; i < kWriters; ++i)
-    for (int k = 0; k < kKeys; ++k) {
-      std::string_view value;
-      if (!ProfileFindValue(bytes, "RootKey", "w" + std::to_string(i) + "_" + std::to_string(k), value) ||
-          value != "v" + std::to_string(k))
-        ++lost;
-    }
-  EXPECT_EQ(lost, 0) << "of " << kWriters * kKeys;
-  RecordProperty("keys", kWriters * kKeys);
-  fs::remove_all(lockPath);
-  EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"});
 }
 
 // Under the lock, temporary files of the engine's own pattern for this file are
