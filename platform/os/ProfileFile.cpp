@@ -6,6 +6,7 @@
 #include "platform/os/ProfileJournal.h"
 
 #include <acl/libacl.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -85,8 +86,15 @@ struct SplitName {
   std::string base;
 };
 
-SplitName Split(const char* fileName) {
-  std::string path = ToNativeSeparators(fileName).str();
+// Ported hosts write "\\" too.
+std::string NativePath(const char* fileName) {
+  std::string path(fileName);
+  for (char& c : path)
+    if (IsPathSeparator(c)) c = kPathSeparator;
+  return path;
+}
+
+SplitName Split(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {".", path};
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
@@ -245,7 +253,7 @@ void SettleInPlaceRead(const SplitName& name, int fd, struct stat st, std::strin
 
 BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit) {
   if (!fileName || !*fileName || !edit) return Fail(EINVAL);
-  SplitName name = Split(fileName);
+  SplitName name = Split(NativePath(fileName));
   if (name.base.empty() || name.base == "." || name.base == "..") return Fail(EISDIR);
 
   CFd dir(::open(name.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -337,18 +345,14 @@ bool ReadBounded(int fd, off_t expected, off_t limit, std::string& bytes) {
     return false;
   }
   bytes.clear();
-  // One byte more than the file should hold tells a file that grew since fstat.
-  bytes.resize(static_cast<size_t>(expected) + 1);
+  // The size fstat gave is the whole: published files are replaced, never grown,
+  // and one rewritten in place is checked again by its reader. Only a file that
+  // claims no size is read to its end, and never past the limit.
+  const size_t want = expected > 0 ? static_cast<size_t>(expected) : static_cast<size_t>(limit) + 1;
+  bytes.resize(expected > 0 ? want : 4096);
   size_t have = 0;
-  for (;;) {
-    if (have == bytes.size()) {
-      if (static_cast<off_t>(have) > limit) {
-        errno = EFBIG;
-        return false;
-      }
-      size_t grown = bytes.size() * 2 < 4096 ? 4096 : bytes.size() * 2;
-      bytes.resize(grown < static_cast<size_t>(limit) + 1 ? grown : static_cast<size_t>(limit) + 1);
-    }
+  while (have < want) {
+    if (have == bytes.size()) bytes.resize(std::min(want, bytes.size() * 2));
     ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -400,8 +404,7 @@ bool ReadProfileBytes(const char* fileName, std::string& bytes) {
     errno = ENOENT;
     return false;
   }
-  SplitName name = Split(fileName);
-  const std::string path = name.folder + "/" + name.base;
+  const std::string path = NativePath(fileName);
   CFd fd(::open(path.c_str(), O_RDONLY | kSafeOpen));
   if (!fd.Valid()) return false;
   struct stat st;
@@ -415,9 +418,11 @@ bool ReadProfileBytes(const char* fileName, std::string& bytes) {
     return false;
   }
   // Only a sticky folder sees in-place writes with their journals.
+  const size_t slash = path.rfind('/');
+  const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   struct stat folder;
-  if (::stat(name.folder.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX))
-    SettleInPlaceRead(name, fd.Get(), st, bytes);
+  if (::stat(folderPath.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX))
+    SettleInPlaceRead(Split(path), fd.Get(), st, bytes);
   return true;
 }
 
