@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ProfileSetValue(edited, section, key, value);
       std::string_view found;
       Check(ProfileFindValue(edited, section, key, found));
-      Check(found == ProfileTrim(value.substr(0, value.size())));
+      Check(found == ProfileUnquote(ProfileTrim(value)));
       break;
     }
     case 1: {
