@@ -295,9 +295,6 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
 
   struct stat folder{};
   if (::fstat(dir.Get(), &folder) != 0) return Fail(errno);
-  if (oldFd.Valid() && ::faccessat(dir.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES)
-    return WriteInPlace(dir.Get(), name.base, old, oldBytes, bytes, false) ? TRUE : Fail(errno);
-
   std::string temp;
   CFd out;
   for (int attempt = 0; attempt < 8 && !out.Valid(); ++attempt) {
@@ -307,7 +304,13 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
                                kSharedFileMode));
     if (!out.Valid() && errno != EEXIST) break;
   }
-  if (!out.Valid()) return Fail(errno);
+  if (!out.Valid()) {
+    // A folder this user may not add files to, holding a file they may write.
+    if (errno == EACCES && oldFd.Valid() && ::faccessat(dir.Get(), ".", W_OK | X_OK, AT_EACCESS) != 0 &&
+        errno == EACCES)
+      return WriteInPlace(dir.Get(), name.base, old, oldBytes, bytes, false) ? TRUE : Fail(errno);
+    return Fail(errno);
+  }
 
   auto abandon = [&](int error) {
     out.Release();
