@@ -4,8 +4,7 @@
 #include "platform/os/Profile.h"
 #include "platform/os/ProfileFile.h"
 
-#include "NobodyChild.h"
-#include "TempTree.h"
+#include "SecondUserFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,29 +28,9 @@ long long MsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-class ProfileHostileTest : public ::testing::Test {
+class ProfileHostileTest : public SecondUserFolder {
 protected:
-  void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run a second user";
-    chmod(m_tree.Root().c_str(), 0755);
-    chmod(m_tree.Path("appdata").c_str(), 0755);
-    fs::create_directory(Folder());
-    chmod(Folder().c_str(), 0777);
-  }
-  std::string Folder() const { return m_tree.Path("appdata/shared"); }
-  std::string File() const { return Folder() + "/app.keldf"; }
-  std::string Get(const char* key) const {
-    char buffer[260];
-    GetPrivateProfileStringA("RootKey", key, "", buffer, sizeof buffer, File().c_str());
-    return buffer;
-  }
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Folder())) names.insert(entry.path().filename().string());
-    return names;
-  }
-
-  TempTree m_tree;
+  ProfileHostileTest() : SecondUserFolder(0777) {}
 };
 
 // Any user may open the folder and flock it (and the file, which readers used to

@@ -7,8 +7,7 @@
 #include "platform/os/ProfileFile.h"
 #include "platform/os/ProfileJournal.h"
 
-#include "NobodyChild.h"
-#include "TempTree.h"
+#include "SecondUserFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,17 +47,9 @@ std::string Text(int keys, const std::string& padding) {
   return text;
 }
 
-class ProfileJournalTest : public ::testing::Test {
+class ProfileJournalTest : public SecondUserFolder {
 protected:
-  void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run a second user";
-    chmod(m_tree.Root().c_str(), 0755);
-    chmod(m_tree.Path("appdata").c_str(), 0755);
-    fs::create_directory(Folder());
-    chmod(Folder().c_str(), 01777);
-  }
-  std::string Folder() const { return m_tree.Path("appdata/sticky"); }
-  std::string File() const { return Folder() + "/app.keldf"; }
+  ProfileJournalTest() : SecondUserFolder(01777) {}
   std::string Journal() const { return Folder() + "/" + ProfileJournalName("app.keldf"); }
   // The store as root made it: root's file, open to everyone, in the sticky folder.
   void Store(const std::string& text) {
@@ -66,11 +57,6 @@ protected:
     fs::remove(Journal());
     TempTree::WriteFile(File(), text);
     chmod(File().c_str(), 0666);
-  }
-  std::string Get(const char* key) const {
-    char buffer[260];
-    GetPrivateProfileStringA("RootKey", key, "", buffer, sizeof buffer, File().c_str());
-    return buffer;
   }
   // The second user's write of key, stopped at the step.
   pid_t StoppedWriter(const char* step, int at, int signal, const char* key) {
@@ -82,13 +68,6 @@ protected:
       return WritePrivateProfileStringA("RootKey", key, "new", File().c_str()) ? 0 : 1;
     });
   }
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Folder())) names.insert(entry.path().filename().string());
-    return names;
-  }
-
-  TempTree m_tree;
 };
 
 const char kOld[] = "[RootKey]\r\nW0=39814\r\nDEBUG=FILE\r\n";
