@@ -132,7 +132,10 @@ bool IsTemporaryOf(const std::string& name, const std::string& base) {
 // Under the lock no other writer of the folder has a temporary file open: any of
 // base's that is left belongs to a writer that was killed.
 void RemoveStaleTemporaries(int dirFd, const std::string& base) {
-  int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // Listing must not dirty the folder's access time on every write (the owner's
+  // right only; others list it plainly).
+  int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOATIME);
+  if (listFd < 0 && errno == EPERM) listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listFd < 0) return;
   DIR* dir = ::fdopendir(listFd);
   if (!dir) {
