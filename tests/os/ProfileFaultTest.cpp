@@ -152,7 +152,8 @@ TEST_F(ProfileFaultTest, NothingPlantedAtTheOldLockPathStopsWrites) {
     fs::remove_all(lockPath);
     TempTree::WriteFile(File(), kOld);
     if (plant.make() != 0) {
-      ADD_FAILURE() << "cannot plant: " << strerror(errno);
+      // Only root may make a device node; every other plant works for any user.
+      EXPECT_TRUE(errno == EPERM && std::string(plant.what) == "device node") << strerror(errno);
       continue;
     }
     EXPECT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "1", File().c_str()));
