@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace keld::gui {
 
@@ -35,6 +36,8 @@ public:
   virtual bool HasDisplay() const = 0;
   virtual int Dpi() const = 0;
   virtual CSize ScreenSize() const = 0;
+  // The monitors of the screen, in its pixels, the primary first; at least one.
+  virtual std::vector<CRect> Monitors() { return {CRect(CPoint(0, 0), ScreenSize())}; }
   virtual std::uint64_t NowMs() = 0;
 
   virtual NativeWindow* CreateNative(const CRect& screenRect, bool popup, const char* title) = 0;

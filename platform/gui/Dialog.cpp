@@ -1,5 +1,6 @@
 #include "platform/gui/Dialog.h"
 
+#include "platform/gui/DisplayScale.h"
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/WndInternal.h"
@@ -102,7 +103,7 @@ BOOL CDialog::CreateFromTemplate(const DLGTEMPLATE_K* t, CWnd* parent, bool show
   if (m_hWnd) return FALSE;
   m_bEnded = false;
   m_nModalResult = -1;
-  int dpi = CurrentBackend().Dpi();
+  int dpi = kDesignDpi;
   DestroyDialogFont();
   LOGFONTA lf{};
   lf.lfHeight = -MulDiv((t->style & DS_SETFONT) && t->pointSize ? t->pointSize : 8, dpi, 72);

@@ -1,5 +1,7 @@
 #include <OstrelKeld/classlib/WinApp.h>
+#include "platform/gui/DisplayScale.h"
 #include "platform/gui/GdiInternal.h"
+#include "platform/gui/MonitorPlacement.h"
 #include "platform/gui/WndInternal.h"
 
 #include <algorithm>
@@ -38,8 +40,8 @@ std::string Lower(const char* s) {
 int BorderOf(HWND hwnd) { return (hwnd->style & WS_BORDER) ? 1 : 0; }
 
 void EnsureFrame(HWND top) {
-  int w = std::max(1, static_cast<int>(top->rect.Width()));
-  int h = std::max(1, static_cast<int>(top->rect.Height()));
+  int w = std::max(1, ToDevice(static_cast<int>(top->rect.Width()), top->scale));
+  int h = std::max(1, ToDevice(static_cast<int>(top->rect.Height()), top->scale));
   if (top->frame && cairo_image_surface_get_width(top->frame) == w && cairo_image_surface_get_height(top->frame) == h)
     return;
   if (top->frame) cairo_surface_destroy(top->frame);
@@ -100,6 +102,7 @@ void PaintWindow(HWND hwnd, HWND top, const CRect& parentClip, cairo_t* cr) {
   if (clip.IsRectEmpty()) return;
   if (BorderOf(hwnd)) {
     cairo_t* cr = cairo_create(top->frame);
+    cairo_scale(cr, top->scale, top->scale);
     CPoint o(origin.x - 1, origin.y - 1);
     cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
     cairo_set_line_width(cr, 1);
@@ -107,7 +110,7 @@ void PaintWindow(HWND hwnd, HWND top, const CRect& parentClip, cairo_t* cr) {
     cairo_stroke(cr);
     cairo_destroy(cr);
   }
-  HDC dc = CreateSurfaceDC(top->frame, origin.x, origin.y, clip, CurrentBackend().Dpi(), cr);
+  HDC dc = CreateSurfaceDC(top->frame, origin.x, origin.y, clip, kDesignDpi, top->scale, cr);
   hwnd->paintDC = dc;
   SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   if (g_live.count(hwnd)) SendMessageA(hwnd, WM_PAINT, 0, 0);
@@ -191,7 +194,8 @@ HWND CreateWindowHandle(DWORD exStyle, const char* className, const char* text, 
     hwnd->owner = parent ? TopLevelOf(parent) : nullptr;
     // The first window is what makes the process pay for a display.
     Backend& backend = CurrentBackend();
-    hwnd->native = backend.CreateNative(hwnd->rect, (style & WS_POPUP) != 0, text);
+    hwnd->scale = DisplayScale();
+    hwnd->native = backend.CreateNative(ToDevice(hwnd->rect, hwnd->scale), (style & WS_POPUP) != 0, text);
     EnsureFrame(hwnd);
   }
   g_live.insert(hwnd);
@@ -295,7 +299,7 @@ void HandleEvent(const Event& event) {
     if (top) top->needsPaint = true;
     return;
   }
-  CPoint screen(event.screenX, event.screenY);
+  CPoint screen = ToDesign(CPoint(event.screenX, event.screenY), DisplayScale());
   if (event.type == EventType::KeyDown) {
     HWND target = g_modal.empty() ? top : g_modal.back();
     if (target) {
@@ -354,7 +358,7 @@ bool FireDueTimers() {
                            [&](const Timer& x) { return x.hwnd == t.hwnd && x.id == t.id; });
     if (it == g_timers.end() || it->due > now) continue;
     it->due = now + std::max<UINT>(it->period, 1);
-    CPoint pos = CurrentBackend().PointerPos();
+    CPoint pos = DesignPointerPos();
     MSG msg{t.hwnd, WM_TIMER, t.id, 0, static_cast<DWORD>(now), {pos.x, pos.y}};
     DispatchMsg(msg);
   }
@@ -365,7 +369,7 @@ void PumpPending() {
   for (int guard = 0; guard < 10000 && !g_posted.empty(); ++guard) {
     MSG msg = g_posted.front();
     g_posted.pop_front();
-    CPoint pos = CurrentBackend().PointerPos();
+    CPoint pos = DesignPointerPos();
     msg.pt = {pos.x, pos.y};
     DispatchMsg(msg);
   }
@@ -455,7 +459,7 @@ HDC GetDC(HWND hwnd) {
   EnsureFrame(top);
   CPoint o = FrameOrigin(hwnd);
   CRect clip(o.x, o.y, o.x + hwnd->rect.Width(), o.y + hwnd->rect.Height());
-  return CreateSurfaceDC(top->frame, o.x, o.y, clip, CurrentBackend().Dpi());
+  return CreateSurfaceDC(top->frame, o.x, o.y, clip, kDesignDpi, top->scale);
 }
 
 int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc); }
@@ -466,14 +470,14 @@ DWORD GetMessagePos() {
 
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
-  CPoint p = CurrentBackend().PointerPos();
+  CPoint p = DesignPointerPos();
   *point = p;
   return TRUE;
 }
 
 int GetSystemMetrics(int index) {
-  if (index == SM_CXSCREEN) return CurrentBackend().ScreenSize().cx;
-  if (index == SM_CYSCREEN) return CurrentBackend().ScreenSize().cy;
+  if (index == SM_CXSCREEN) return DesignScreenSize().cx;
+  if (index == SM_CYSCREEN) return DesignScreenSize().cy;
   return 0;
 }
 
@@ -817,7 +821,7 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
   bool changed = r != m_hWnd->rect;
   m_hWnd->rect = r;
   if (!m_hWnd->parent) {
-    if (changed) CurrentBackend().MoveNative(m_hWnd->native, r);
+    if (changed) CurrentBackend().MoveNative(m_hWnd->native, ToDevice(r, m_hWnd->scale));
     EnsureFrame(m_hWnd);
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
@@ -836,14 +840,22 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
   if (!IsWindow(m_hWnd)) return;
-  CRect area(CPoint(0, 0), CurrentBackend().ScreenSize());
   CWnd* owner = alternateOwner ? alternateOwner : GetOwner();
+  CRect area;
   if (m_hWnd->parent) {
     GetParent()->GetClientRect(&area);
   } else if (owner && owner->IsWindowVisible()) {
     owner->GetWindowRect(&area);
   }
   CRect mine = m_hWnd->rect;
+  if (!m_hWnd->parent) {
+    // Over the owner, but whole on the monitor that holds it (or the pointer).
+    CRect monitor = MonitorForPlacement(area);
+    if (area.IsRectEmpty()) area = monitor;
+    CRect placed = CenteredOn(mine.Size(), area, monitor);
+    SetWindowPos(nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    return;
+  }
   int x = area.left + (area.Width() - mine.Width()) / 2;
   int y = area.top + (area.Height() - mine.Height()) / 2;
   SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

@@ -3,18 +3,23 @@
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/WndInternal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace keld::gui {
 
 struct NativeWindow {
-  int unused = 0;
+  CRect rect;
 };
 
-NativeWindow* HeadlessBackend::CreateNative(const CRect&, bool, const char*) {
+NativeWindow* HeadlessBackend::CreateNative(const CRect& screenRect, bool, const char*) {
   ++m_windows;
-  return new NativeWindow;
+  return new NativeWindow{screenRect};
+}
+
+void HeadlessBackend::MoveNative(NativeWindow* window, const CRect& screenRect) {
+  if (window) window->rect = screenRect;
 }
 
 void HeadlessBackend::DestroyNative(NativeWindow* window) {
@@ -59,6 +64,16 @@ void HeadlessBackend::Queue(EventType type, int x, int y, int button, unsigned k
   m_events.push_back(e);
 }
 
+void HeadlessBackend::SetMonitors(const std::vector<CRect>& monitors) {
+  m_monitors = monitors;
+  LONG right = 0, bottom = 0;
+  for (const CRect& m : monitors) {
+    right = std::max(right, m.right);
+    bottom = std::max(bottom, m.bottom);
+  }
+  m_screen = CSize(right, bottom);
+}
+
 void HeadlessBackend::QueueKey(unsigned virtualKey) { Queue(EventType::KeyDown, m_pointer.x, m_pointer.y, 0, virtualKey); }
 
 void HeadlessBackend::QueueClick(int screenX, int screenY, int button) {
@@ -100,6 +115,8 @@ void HeadlessBackend::Pump() {
   PumpPending();
 }
 
+CRect NativeRect(HWND top) { return top && top->native ? top->native->rect : CRect(); }
+
 COLORREF FramePixel(HWND top, int x, int y) {
   cairo_surface_t* frame = FrameOf(top);
   if (!frame) return 0xFFFFFFFF;
@@ -124,7 +141,16 @@ bool WriteFramePng(HWND top, const char* path) {
   return frame && WriteSurfacePng(frame, path);
 }
 
-Backend* CreateHeadlessBackend() { return new HeadlessBackend; }
+// KELD_HEADLESS_DPI draws the frames of a machine without a display as a screen
+// of that resolution would show them (pictures of the windows at 144 dpi).
+Backend* CreateHeadlessBackend() {
+  auto* backend = new HeadlessBackend;
+  if (const char* dpi = std::getenv("KELD_HEADLESS_DPI")) {
+    int value = std::atoi(dpi);
+    if (value >= 48 && value <= 480) backend->SetDpi(value);
+  }
+  return backend;
+}
 
 HeadlessBackend& UseHeadlessBackend() {
   auto* backend = new HeadlessBackend;

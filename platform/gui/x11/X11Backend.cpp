@@ -8,6 +8,7 @@
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
 #include <errno.h>
@@ -60,6 +61,9 @@ public:
     m_hand = XCreateFontCursor(display, XC_hand2);
     m_arrow = XCreateFontCursor(display, XC_left_ptr);
     m_deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    m_randr = XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
+              (major > 1 || (major == 1 && minor >= 5));
   }
 
   ~X11Backend() override {
@@ -74,6 +78,25 @@ public:
     return CSize(DisplayWidth(m_display, m_screen), DisplayHeight(m_display, m_screen));
   }
   std::uint64_t NowMs() override { return MonotonicMs(); }
+
+  // The monitors RandR reports (which also covers Xinerama setups), the primary
+  // first; the whole screen when the server has no RandR 1.5.
+  std::vector<CRect> Monitors() override {
+    std::vector<CRect> out;
+    int count = 0;
+    if (m_randr) {
+      XRRMonitorInfo* info = XRRGetMonitors(m_display, RootWindow(m_display, m_screen), True, &count);
+      for (int i = 0; info && i < count; ++i) {
+        CRect r(info[i].x, info[i].y, info[i].x + info[i].width, info[i].y + info[i].height);
+        if (r.IsRectEmpty()) continue;
+        if (info[i].primary) out.insert(out.begin(), r);
+        else out.push_back(r);
+      }
+      if (info) XRRFreeMonitors(info);
+    }
+    if (out.empty()) out.push_back(CRect(CPoint(0, 0), ScreenSize()));
+    return out;
+  }
 
   NativeWindow* CreateNative(const CRect& r, bool popup, const char* title) override {
     auto* n = new NativeWindow;
@@ -251,6 +274,7 @@ private:
   Cursor m_hand = 0;
   Cursor m_arrow = 0;
   Atom m_deleteAtom = 0;
+  bool m_randr = false;
   CPoint m_pointer;
   std::unordered_map<Window, NativeWindow*> m_windows;
 };
