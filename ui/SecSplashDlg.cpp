@@ -181,13 +181,22 @@ void CSecSplashDlg::LayOutControls(CDC* dc) {
   struct Label {
     CTextStatic& control;
     const CRect& button;
-  } labels[] = {{m_stcTechLibrary, m_rcTechLibrary}, {m_stcTraining, m_rcTraining}, {m_stcSupport, m_rcSupport}};
+    UINT id;
+  } labels[] = {{m_stcTechLibrary, m_rcTechLibrary, IDC_ABOUT_TECHLIBRARY},
+                {m_stcTraining, m_rcTraining, IDC_ABOUT_TRAINING},
+                {m_stcSupport, m_rcSupport, IDC_ABOUT_SUPPORT}};
   for (Label& label : labels) {
     if (m_bSplash) {
       label.control.ShowWindow(SW_HIDE);
     } else {
       label.control.MoveWindow(label.button.left + DesignX(client, 26), label.button.top + DesignY(client, 2),
                                label.button.Width(), label.button.Height(), TRUE);
+      // The label starts inside its button and runs past it; the tip belongs
+      // where a click opens the page, so its tool becomes the button's rectangle.
+      if (m_tipCtrl.m_hWnd) {
+        m_tipCtrl.DelTool(&label.control);
+        m_tipCtrl.AddTool(this, LPSTR_TEXTCALLBACK, &label.button, label.id);
+      }
     }
   }
 }
@@ -256,8 +265,10 @@ BOOL CSecSplashDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CSecSplashDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   if (!header || header->code != TTN_NEEDTEXTA) return CDialog::OnNotify(wParam, lParam, result);
-  // Tools are given by their windows, so the ID is the tool window's handle.
-  int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom));
+  // A tool given by its window has the window's handle as its ID; a button's
+  // rectangle has the label's control ID.
+  HWND tool = reinterpret_cast<HWND>(header->idFrom);
+  int id = ::IsWindow(tool) ? ::GetDlgCtrlID(tool) : static_cast<int>(header->idFrom);
   CString text = ToolTipText(id);
   auto* info = reinterpret_cast<TOOLTIPTEXTA*>(lParam);
   std::strncpy(info->szText, text.GetString(), sizeof(info->szText) - 1);

@@ -187,14 +187,14 @@ TEST_F(SplashTest, ButtonLabelsHaveTheirTooltips) {
   Open(dlg, IDD_ABOUTBOX);
   EXPECT_EQ(dlg.m_tipCtrl.GetToolCount(), 3);
   struct Case {
-    CWnd& tool;
+    UINT id;
     const char* text;
-  } cases[] = {{dlg.m_stcTechLibrary, "Technical Library Website"},
-               {dlg.m_stcTraining, "Software and Engineering Courses Website"},
-               {dlg.m_stcSupport, "Software Support Website"}};
+  } cases[] = {{IDC_ABOUT_TECHLIBRARY, "Technical Library Website"},
+               {IDC_ABOUT_TRAINING, "Software and Engineering Courses Website"},
+               {IDC_ABOUT_SUPPORT, "Software Support Website"}};
   for (const Case& c : cases) {
     CString text;
-    dlg.m_tipCtrl.GetText(text, &c.tool);
+    dlg.m_tipCtrl.GetText(text, &dlg, c.id);
     EXPECT_EQ(text, c.text);
   }
   // Any other window asking gets an empty text, and the request counts as handled.
@@ -204,6 +204,27 @@ TEST_F(SplashTest, ButtonLabelsHaveTheirTooltips) {
   std::strcpy(info.szText, "junk");
   dlg.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_STREQ(info.szText, "");
+}
+
+// Where a tip promises a page, a click opens it, and nowhere else: the tips
+// cover the buttons, not the labels that run past them.
+TEST_F(SplashTest, TipsShowExactlyWhereAClickOpensThePage) {
+  SplashUnderTest dlg(&module, nullptr, false, logo.get());
+  Open(dlg, IDD_ABOUTBOX);
+  struct Case {
+    CPoint at;
+    bool tip;
+  } cases[] = {{{25, 120}, true}, {{143, 120}, true}, {{160, 120}, false}, {{30, 150}, true}, {{100, 137}, false}};
+  for (const Case& c : cases) {
+    PointAt(dlg, 300, 250);
+    gui->AdvanceClock(1000);
+    PointAt(dlg, c.at.x, c.at.y);
+    gui->AdvanceClock(600);
+    EXPECT_EQ(dlg.m_tipCtrl.IsWindowVisible() != FALSE, c.tip) << c.at.x << "," << c.at.y;
+    bool opens = dlg.m_rcTechLibrary.PtInRect(c.at) || dlg.m_rcTraining.PtInRect(c.at) ||
+                 dlg.m_rcSupport.PtInRect(c.at);
+    EXPECT_EQ(opens, c.tip) << c.at.x << "," << c.at.y;
+  }
 }
 
 TEST_F(SplashTest, SplashCancelsItselfAfterFiveSecondsOfTheClock) {
