@@ -230,8 +230,19 @@ void CSecSplashDlg::OnMouseMove(UINT, CPoint point) {
                SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
+void CSecSplashDlg::OnLButtonDblClk(UINT flags, CPoint point) {
+  // A double click on a button opens its page once, on the first release.
+  if (!m_bSplash && InButton(point)) {
+    m_bSecondPress = true;
+    return;
+  }
+  OnLButtonDown(flags, point);
+}
+
 void CSecSplashDlg::OnLButtonUp(UINT, CPoint point) {
-  if (!m_bSplash) {
+  bool second = m_bSecondPress;
+  m_bSecondPress = false;
+  if (!m_bSplash && !second) {
     // Only the release is tested, so a press on one button and a release on
     // another opens the second one's page.
     if (m_rcTechLibrary.PtInRect(point)) m_lnkTechLibrary.FollowLink();

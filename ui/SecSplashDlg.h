@@ -65,6 +65,7 @@ protected:
   void OnMouseMove(UINT flags, CPoint point) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
+  void OnLButtonDblClk(UINT flags, CPoint point) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -72,6 +73,9 @@ private:
   void InitTexts();
   void LayOutControls(CDC* dc);
   bool InButton(CPoint point) const;
+
+  // The press being released was the second of a double click on a button.
+  bool m_bSecondPress = false;
 };
 
 #endif

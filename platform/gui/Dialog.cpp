@@ -32,6 +32,9 @@ LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // A dialog closed from outside ends as cancelled.
       SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
       return 0;
+    case WM_LBUTTONDBLCLK:
+      // A dialog that does not ask for double clicks sees a second press.
+      return SendMessageA(hwnd, WM_LBUTTONDOWN, wParam, lParam);
     case WM_KEYDOWN:
       if (wParam == VK_RETURN) SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
       else if (wParam == VK_ESCAPE) SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);

@@ -2,6 +2,7 @@
 #include "platform/gui/DisplayScale.h"
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/MonitorPlacement.h"
+#include "platform/gui/PointerTracking.h"
 #include "platform/gui/WndInternal.h"
 
 #include <algorithm>
@@ -308,7 +309,7 @@ void HandleEvent(const Event& event) {
     }
     return;
   }
-  if (event.type == EventType::Leave) return;
+  if (event.type == EventType::Leave && g_capture) return;
   HWND target = g_capture;
   if (!target) {
     // The pointer may be over another of our windows than the one reporting.
@@ -319,14 +320,22 @@ void HandleEvent(const Event& event) {
             CRect(w->rect).PtInRect(screen))
           top = w;
     }
-    if (!top || !InputAllowed(top)) return;
+    if (!top || event.type == EventType::Leave) {
+      // Off our windows: whatever was under the pointer is left.
+      if (!top) PointerOver(nullptr);
+      return;
+    }
+    if (!InputAllowed(top)) return;
     CPoint client = screen - ScreenOrigin(top);
     target = ChildFromPoint(top, client);
     if (!target) target = top;
+    PointerOver(target);
+    if (!g_live.count(target)) return;
   }
   UINT message = WM_MOUSEMOVE;
   UINT flags = 0;
-  if (event.type == EventType::ButtonDown) message = event.button == 3 ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+  if (event.type == EventType::ButtonDown)
+    message = event.button == 3 ? WM_RBUTTONDOWN : LeftPressMessage(target, screen, CurrentBackend().NowMs());
   if (event.type == EventType::ButtonUp) message = event.button == 3 ? WM_RBUTTONUP : WM_LBUTTONUP;
   if (event.type == EventType::ButtonDown && event.button != 1 && event.button != 3) return;
   if (event.type == EventType::ButtonUp && event.button != 1 && event.button != 3) return;
@@ -650,6 +659,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam), pt); return 0;
     case WM_LBUTTONUP: OnLButtonUp(static_cast<UINT>(wParam), pt); return 0;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(static_cast<UINT>(wParam), pt); return 0;
+    case WM_MOUSELEAVE: OnMouseLeave(); return 0;
     case WM_RBUTTONDOWN: OnRButtonDown(static_cast<UINT>(wParam), pt); return 0;
     case WM_RBUTTONUP: OnRButtonUp(static_cast<UINT>(wParam), pt); return 0;
     case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), pt); return 0;
@@ -687,6 +698,8 @@ void CWnd::OnPaint() { Default(); }
 BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnMouseLeave() { Default(); }
 void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }

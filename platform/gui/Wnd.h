@@ -99,6 +99,9 @@ protected:
   virtual BOOL OnEraseBkgnd(CDC* dc);
   virtual void OnLButtonDown(UINT flags, CPoint point);
   virtual void OnLButtonUp(UINT flags, CPoint point);
+  virtual void OnLButtonDblClk(UINT flags, CPoint point);
+  // The pointer has left the window (onto another, or off ours).
+  virtual void OnMouseLeave();
   virtual void OnRButtonDown(UINT flags, CPoint point);
   virtual void OnRButtonUp(UINT flags, CPoint point);
   virtual void OnMouseMove(UINT flags, CPoint point);

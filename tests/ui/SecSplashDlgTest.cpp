@@ -227,6 +227,29 @@ TEST_F(SplashTest, TipsShowExactlyWhereAClickOpensThePage) {
   }
 }
 
+TEST_F(SplashTest, ADoubleClickOnAButtonOpensItsPageOnce) {
+  std::string calls = tree.Path("opener.calls");
+  WriteScript(bin + "/xdg-open", "echo \"$1\" >> '" + calls + "'\n");
+  SplashUnderTest dlg(&module, nullptr, false, logo.get());
+  Open(dlg, IDD_ABOUTBOX);
+  CPoint on = OnScreen(dlg, 60, 148);
+  gui->Click(on.x, on.y);
+  gui->AdvanceClock(117);
+  gui->Click(on.x, on.y);
+  EXPECT_EQ(TempTree::ReadFile(calls), OpenedAs(CSecSplashDlg::TrainingPage()) + "\n");
+  // A press elsewhere soon after still drags: the window follows the pointer.
+  CPoint surface = OnScreen(dlg, 300, 20);
+  gui->Click(surface.x, surface.y);
+  gui->AdvanceClock(100);
+  gui->MovePointer(surface.x, surface.y);
+  gui->PressButton(1);
+  gui->MovePointer(surface.x + 10, surface.y + 10);
+  CRect r;
+  dlg.GetWindowRect(&r);
+  EXPECT_EQ(r.TopLeft(), surface - CPoint(300, 20) + CPoint(10, 10));
+  gui->ReleaseButton(1);
+}
+
 TEST_F(SplashTest, SplashCancelsItselfAfterFiveSecondsOfTheClock) {
   SplashUnderTest splash(&module, nullptr, true, logo.get());
   Open(splash, IDD_ABOUTBOX);

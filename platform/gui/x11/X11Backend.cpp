@@ -247,6 +247,8 @@ private:
         e.screenY = x.xbutton.y_root;
         break;
       case LeaveNotify:
+        // Grabs move the pointer's focus without it leaving anything.
+        if (x.xcrossing.mode != NotifyNormal) return false;
         e.type = EventType::Leave;
         e.screenX = x.xcrossing.x_root;
         e.screenY = x.xcrossing.y_root;
