@@ -73,6 +73,40 @@ TEST_F(NotifyTest, ShowsTheVersionOverThePictureWithTheLogo) {
   EXPECT_EQ(text, "Go to Download Page");
 }
 
+// However long the published version, the whole message shows, inside the
+// window and clear of the logo; the font shrinks only when moving is not enough.
+TEST_F(NotifyTest, ALongVersionIsNeverCut) {
+  struct Case {
+    const char* version;
+    bool smaller;
+  } cases[] = {{"9.0.0.0", false},
+               {"2027.1.15.20345", false},
+               {"2027.1.15.20345 (preview build of the winter release)", true}};
+  for (const Case& c : cases) {
+    NotifyUnderTest dlg(&module, c.version, logo.get(), nullptr);
+    Open(dlg, IDD_UPGRADE_NOTIFY);
+    CRect r = RectIn(dlg, dlg.m_stcMessage);
+    CClientDC dc(&dlg.m_stcMessage);
+    dc.SelectObject(&dlg.m_stcMessage.m_font);
+    CString text;
+    dlg.m_stcMessage.GetWindowText(text);
+    // Broken at blanks as the static draws it, the text needs no more room than it has.
+    CRect needs(0, 0, r.Width(), 0);
+    dc.DrawText(text, &needs, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_LE(needs.Width(), r.Width()) << c.version;
+    EXPECT_LE(needs.Height(), r.Height()) << c.version;
+    EXPECT_LT(r.bottom, RectIn(dlg, dlg.m_btnRemindLater).top) << c.version;
+    EXPECT_LE(r.right, 500) << c.version;
+    EXPECT_GE(r.left, 12 + 125) << c.version;  // right of the logo
+    EXPECT_EQ(RectIn(dlg, dlg.m_btnRemindLater).left, r.left) << c.version;
+    LOGFONTA lf{};
+    dlg.m_stcMessage.m_font.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight != -13, c.smaller) << c.version;
+    EXPECT_GE(-lf.lfHeight, 10) << c.version;
+    dlg.DestroyWindow();
+  }
+}
+
 TEST_F(NotifyTest, WithoutALogoThePictureAndTextsStillShow) {
   NotifyUnderTest dlg(&module, "9.0.0.0", nullptr, nullptr);
   Open(dlg, IDD_UPGRADE_NOTIFY);
