@@ -1,6 +1,7 @@
 #include "ui/SecSplashDlg.h"
 
 #include "ui/BitmapDialogPaint.h"
+#include "ui/LineFit.h"
 
 #include <OstrelKeld/BMPDialogHelper.h>
 #include <OstrelKeld/KeldModule.h>
@@ -173,6 +174,9 @@ void CSecSplashDlg::LayOutControls(CDC* dc) {
   CBMPDialogHelper::MoveLeftEdgeControl(&m_stcCopyright, blockLeft, rowTop, sy32);
   CBMPDialogHelper::MoveLeftEdgeControl(&m_stcRights, blockLeft, rowTop, sy32);
   CBMPDialogHelper::MoveLeftEdgeControl(&m_lnkWeb, blockLeft, rowTop, sy32);
+  // A long program name or version stays whole on the light panel.
+  const int panelLeft = static_cast<int>(w * (165 / CBMPDialogHelper::m_dBMPWidth)) + sx32;
+  for (CTextStatic* line : {&m_stcVersion, &m_stcCopyright}) KeepLineWhole(*line, panelLeft, client.right - sx32);
 
   CBMPDialogHelper::SetButtonRect(m_rcTechLibrary, client, kButtonX, kTechLibraryY);
   CBMPDialogHelper::SetButtonRect(m_rcTraining, client, kButtonX, kTrainingY);
