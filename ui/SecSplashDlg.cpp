@@ -13,6 +13,7 @@
 #include "KeldBuildSettings.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -120,6 +121,14 @@ BOOL CSecSplashDlg::OnInitDialog() {
   m_tipCtrl.AddTool(&m_stcTechLibrary, LPSTR_TEXTCALLBACK);
   m_tipCtrl.AddTool(&m_stcTraining, LPSTR_TEXTCALLBACK);
   m_tipCtrl.AddTool(&m_stcSupport, LPSTR_TEXTCALLBACK);
+
+  // The keyboard reaches the three buttons (by their labels), the web link and
+  // the close mark; the about box starts on the first button.
+  for (CWnd* control : std::initializer_list<CWnd*>{&m_lnkWeb, &m_stcClose, &m_stcTechLibrary, &m_stcTraining,
+                                                    &m_stcSupport})
+    control->ModifyStyle(0, WS_TABSTOP);
+  if (m_bSplash) SetFocus();
+  else m_stcTechLibrary.SetFocus();
   return TRUE;
 }
 
@@ -273,6 +282,15 @@ BOOL CSecSplashDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == IDC_ABOUT_CLOSE && HIWORD(wParam) == STN_CLICKED) {
     PostMessage(WM_CLOSE);
     return TRUE;
+  }
+  // A button label activated from the keyboard opens the button's page.
+  if (!m_bSplash && HIWORD(wParam) == STN_CLICKED) {
+    switch (LOWORD(wParam)) {
+      case IDC_ABOUT_TECHLIBRARY: m_lnkTechLibrary.FollowLink(); return TRUE;
+      case IDC_ABOUT_TRAINING: m_lnkTraining.FollowLink(); return TRUE;
+      case IDC_ABOUT_SUPPORT: m_lnkSupport.FollowLink(); return TRUE;
+      default: break;
+    }
   }
   return FALSE;
 }

@@ -12,6 +12,8 @@
 
 #include "KeldBuildSettings.h"
 
+#include <initializer_list>
+
 CUpgradeNotify::CUpgradeNotify(CKeldModule* module, CString newVersion, CBitmap* appBitmap, CWnd* parent)
     : CDialog(IDD_UPGRADE_NOTIFY, parent),
       m_hBackground(nullptr),
@@ -55,6 +57,10 @@ BOOL CUpgradeNotify::OnInitDialog() {
     button->SetLinkFont("Verdana", 9, FW_NORMAL);
     button->SetUnderlineMode(umOnHover);
   }
+  // The keyboard reaches the two links and the close mark, from the first link.
+  for (CWnd* control : std::initializer_list<CWnd*>{&m_btnRemindLater, &m_btnDownload, &m_stcClose})
+    control->ModifyStyle(0, WS_TABSTOP);
+  m_btnRemindLater.SetFocus();
   return TRUE;
 }
 

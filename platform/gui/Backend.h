@@ -24,6 +24,7 @@ struct Event {
   int screenY = 0;
   int button = 0;  // 1 left, 3 right
   unsigned key = 0;  // a VK_ code
+  bool shift = false;  // held with the key
 };
 
 enum class PointerShape { Arrow, Hand };

@@ -2,6 +2,7 @@
 
 #include "platform/gui/DisplayScale.h"
 #include "platform/gui/GdiInternal.h"
+#include "platform/gui/KeyboardFocus.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/WndInternal.h"
 
@@ -36,8 +37,7 @@ LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // A dialog that does not ask for double clicks sees a second press.
       return SendMessageA(hwnd, WM_LBUTTONDOWN, wParam, lParam);
     case WM_KEYDOWN:
-      if (wParam == VK_RETURN) SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
-      else if (wParam == VK_ESCAPE) SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+      DialogKey(hwnd, static_cast<unsigned>(wParam), GetKeyState(VK_SHIFT) < 0);
       return 0;
     default: return BaseWindowProc(hwnd, message, wParam, lParam);
   }
@@ -135,7 +135,8 @@ BOOL CDialog::CreateFromTemplate(const DLGTEMPLATE_K* t, CWnd* parent, bool show
   }
   if (!(style & WS_CHILD)) CenterWindow();
   CRect placed = dialog->rect;
-  SendMessage(WM_INITDIALOG, 0, 0);
+  LRESULT defaultFocus = SendMessage(WM_INITDIALOG, 0, 0);
+  if (m_hWnd && defaultFocus) FocusFirstTabStop(m_hWnd);
   // A dialog that took another size in its initialisation (its background
   // bitmap's) but chose no place of its own is centred again.
   if (m_hWnd && !(style & WS_CHILD) && m_hWnd->rect.TopLeft() == placed.TopLeft() &&

@@ -104,7 +104,9 @@ typedef std::uintptr_t DWORD_PTR_;
 #define IDCANCEL 2
 
 // Virtual keys
+#define VK_TAB 0x09
 #define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 

@@ -1,6 +1,7 @@
 #include <OstrelKeld/classlib/WinApp.h>
 #include "platform/gui/DisplayScale.h"
 #include "platform/gui/GdiInternal.h"
+#include "platform/gui/KeyboardFocus.h"
 #include "platform/gui/MonitorPlacement.h"
 #include "platform/gui/PointerTracking.h"
 #include "platform/gui/WndInternal.h"
@@ -80,6 +81,7 @@ bool InputAllowed(HWND top) {
 }
 
 HWND TopLevelForNative(NativeWindow* native) {
+  if (!native) return nullptr;
   for (HWND w : g_live)
     if (w->native == native) return w;
   return nullptr;
@@ -231,6 +233,7 @@ void DestroyWindowHandle(HWND hwnd) {
     auto& sib = hwnd->parent->children;
     sib.erase(std::remove(sib.begin(), sib.end(), hwnd), sib.end());
   }
+  FocusWindowGone(hwnd);
   if (hwnd->native) CurrentBackend().DestroyNative(hwnd->native);
   if (hwnd->frame) cairo_surface_destroy(hwnd->frame);
   if (hwnd->freeExtra) hwnd->freeExtra(hwnd);
@@ -272,6 +275,7 @@ void PaintTopLevel(HWND top) {
   EnsureFrame(top);
   cairo_t* cr = cairo_create(top->frame);
   PaintWindow(top, top, CRect(0, 0, top->rect.Width(), top->rect.Height()), cr);
+  if (g_live.count(top)) PaintFocusRect(top, cr);
   cairo_destroy(cr);
   if (g_live.count(top)) {
     cairo_surface_flush(top->frame);
@@ -302,7 +306,8 @@ void HandleEvent(const Event& event) {
   }
   CPoint screen = ToDesign(CPoint(event.screenX, event.screenY), DisplayScale());
   if (event.type == EventType::KeyDown) {
-    HWND target = g_modal.empty() ? top : g_modal.back();
+    HWND target = !g_modal.empty() ? g_modal.back() : top ? top : TopLevelOf(GetFocus());
+    SetShiftHeld(event.shift);
     if (target) {
       MSG msg{target, WM_KEYDOWN, event.key, 0, 0, {screen.x, screen.y}};
       DispatchMsg(msg);
@@ -961,6 +966,8 @@ BOOL CWnd::KillTimer(UINT_PTR id) {
 
 CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
 CWnd* CWnd::GetCapture() { return FromHandle(g_capture); }
+CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 
 CDC* CWnd::GetDC() {
   HDC dc = ::GetDC(m_hWnd);

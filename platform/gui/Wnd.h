@@ -84,6 +84,9 @@ public:
   BOOL KillTimer(UINT_PTR id);
   CWnd* SetCapture();
   static CWnd* GetCapture();
+  // The keyboard focus (Tab moves it between a dialog's WS_TABSTOP controls).
+  CWnd* SetFocus();
+  static CWnd* GetFocus();
 
   CDC* GetDC();
   int ReleaseDC(CDC* dc);

@@ -250,6 +250,40 @@ TEST_F(SplashTest, ADoubleClickOnAButtonOpensItsPageOnce) {
   gui->ReleaseButton(1);
 }
 
+// From the keyboard: the buttons, the web link and the close mark in turn,
+// Enter opening the focused button's page and leaving the box open, Esc closing it.
+TEST_F(SplashTest, TheKeyboardReachesTheButtonsTheLinkAndTheCloseMark) {
+  WriteArgvRecorder(bin + "/xdg-open", tree.Path("opener.args"));
+  SplashUnderTest dlg(&module, nullptr, false, logo.get());
+  Open(dlg, IDD_ABOUTBOX);
+  std::vector<CWnd*> order = {&dlg.m_stcTechLibrary, &dlg.m_stcTraining, &dlg.m_stcSupport, &dlg.m_lnkWeb,
+                              &dlg.m_stcClose, &dlg.m_stcTechLibrary};
+  EXPECT_EQ(CWnd::GetFocus(), order[0]);
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    gui->PressKey(VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), order[i]) << i;
+  }
+  gui->PressKey(VK_TAB);
+  gui->PressKey(VK_RETURN);
+  EXPECT_THAT(Opened(), ElementsAre(OpenedAs(CSecSplashDlg::TrainingPage())));
+  gui->PressKey(VK_TAB, true);
+  gui->PressKey(VK_TAB, true);
+  EXPECT_EQ(CWnd::GetFocus(), &dlg.m_stcClose);
+  EXPECT_EQ(dlg.cancels, 0);
+  gui->PressKey(VK_ESCAPE);
+  EXPECT_EQ(dlg.cancels, 1);
+
+  // The splash has no buttons to reach.
+  SplashUnderTest splash(&module, nullptr, true, logo.get());
+  Open(splash, IDD_ABOUTBOX);
+  gui->PressKey(VK_TAB);
+  EXPECT_EQ(CWnd::GetFocus(), &splash.m_lnkWeb);
+  gui->PressKey(VK_TAB);
+  EXPECT_EQ(CWnd::GetFocus(), &splash.m_stcClose);
+  gui->PressKey(VK_TAB);
+  EXPECT_EQ(CWnd::GetFocus(), &splash.m_lnkWeb);
+}
+
 TEST_F(SplashTest, SplashCancelsItselfAfterFiveSecondsOfTheClock) {
   SplashUnderTest splash(&module, nullptr, true, logo.get());
   Open(splash, IDD_ABOUTBOX);

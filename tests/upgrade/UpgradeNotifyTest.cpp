@@ -4,6 +4,8 @@
 
 #include "upgrade/UpgradeNotify.h"
 
+#include "platform/gui/KeyboardFocus.h"
+
 #include "res/ResourceIds.h"
 
 #include <gmock/gmock.h>
@@ -143,6 +145,65 @@ TEST_F(NotifyTest, EveryWayOfClosingAndWhatItLeaves) {
     EXPECT_EQ(dlg.IsRemindMeLater(), c.remind);
     EXPECT_EQ(Opened(), c.opened);
   }
+}
+
+// The keyboard: the focus starts on "Remind Me Later", Tab and Shift+Tab go
+// round the two links and the close mark, Enter or Space act as a click.
+TEST_F(NotifyTest, TheKeyboardReachesEveryLinkAndTheCloseMark) {
+  {
+    NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
+    Open(dlg, IDD_UPGRADE_NOTIFY);
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.m_btnRemindLater);
+    gui->PressKey(VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.m_btnDownload);
+    gui->PressKey(VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.m_stcClose);
+    gui->PressKey(VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.m_btnRemindLater);
+    gui->PressKey(VK_TAB, true);
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.m_stcClose);
+    gui->PressKey(VK_TAB, true);
+    gui->PressKey(VK_SPACE);
+    EXPECT_THAT(Opened(), ElementsAre(OpenedAs(dlg.DownloadPage())));
+    EXPECT_EQ(dlg.cancels, 1);
+    EXPECT_FALSE(dlg.IsRemindMeLater());
+  }
+  {
+    NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
+    Open(dlg, IDD_UPGRADE_NOTIFY);
+    gui->PressKey(VK_RETURN);
+    EXPECT_TRUE(dlg.IsRemindMeLater());
+    EXPECT_EQ(dlg.cancels, 1);
+  }
+  {
+    NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
+    Open(dlg, IDD_UPGRADE_NOTIFY);
+    gui->PressKey(VK_ESCAPE);
+    EXPECT_FALSE(dlg.IsRemindMeLater());
+    EXPECT_EQ(dlg.cancels, 1);
+  }
+}
+
+// The focus shows once the keyboard is used, framing the focused link's text.
+TEST_F(NotifyTest, TheFocusRectangleShowsAfterTheFirstTab) {
+  NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
+  Open(dlg, IDD_UPGRADE_NOTIFY);
+  EXPECT_TRUE(keld::gui::FocusRectOf(dlg.m_hWnd).IsRectEmpty());
+  gui->PressKey(VK_TAB);
+  CRect focus = keld::gui::FocusRectOf(dlg.m_hWnd);
+  CRect link = InFrame(dlg.m_btnDownload);
+  // Around the text, just outside it.
+  EXPECT_EQ(focus.left, link.left - 2);
+  EXPECT_LE(focus.right, link.right + 2);
+  CClientDC dc(&dlg.m_btnDownload);
+  dc.SelectObject(dlg.m_btnDownload.GetFont());
+  EXPECT_EQ(focus.Width(), dc.GetTextExtent("Go to Download Page").cx + 4);
+  EXPECT_LE(focus.top, link.top);
+  EXPECT_GE(focus.bottom, link.bottom);
+  // Its top edge is drawn: white dashes between dark ones, over the light panel.
+  CRect edge(focus.left, focus.top, focus.right, focus.top + 1);
+  EXPECT_GT(keld::gui::CountFramePixels(dlg.m_hWnd, edge, RGB(255, 255, 255)), focus.Width() / 5);
+  EXPECT_GT(keld::gui::CountFramePixels(dlg.m_hWnd, edge, RGB(32, 32, 32)), focus.Width() / 5);
 }
 
 TEST_F(NotifyTest, DraggingKeepsTheGrabbedPointUnderThePointer) {

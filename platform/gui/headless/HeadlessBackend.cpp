@@ -54,8 +54,9 @@ void HeadlessBackend::Feed(EventType type, int button) {
   Pump();
 }
 
-void HeadlessBackend::Queue(EventType type, int x, int y, int button, unsigned key) {
+void HeadlessBackend::Queue(EventType type, int x, int y, int button, unsigned key, bool shift) {
   Event e;
+  e.shift = shift;
   e.type = type;
   e.screenX = x;
   e.screenY = y;
@@ -74,7 +75,14 @@ void HeadlessBackend::SetMonitors(const std::vector<CRect>& monitors) {
   m_screen = CSize(right, bottom);
 }
 
-void HeadlessBackend::QueueKey(unsigned virtualKey) { Queue(EventType::KeyDown, m_pointer.x, m_pointer.y, 0, virtualKey); }
+void HeadlessBackend::QueueKey(unsigned virtualKey, bool shift) {
+  Queue(EventType::KeyDown, m_pointer.x, m_pointer.y, 0, virtualKey, shift);
+}
+
+void HeadlessBackend::PressKey(unsigned virtualKey, bool shift) {
+  QueueKey(virtualKey, shift);
+  Pump();
+}
 
 void HeadlessBackend::QueueClick(int screenX, int screenY, int button) {
   Queue(EventType::MouseMove, screenX, screenY, 0, 0);

@@ -38,7 +38,9 @@ public:
   // aborts the process, so that a test fails instead of hanging.
   void PretendDisplay(bool on) { m_pretendDisplay = on; }
   // Queues input for a modal loop to take in turn.
-  void QueueKey(unsigned virtualKey);
+  void QueueKey(unsigned virtualKey, bool shift = false);
+  // Feeds a key press and delivers it.
+  void PressKey(unsigned virtualKey, bool shift = false);
   void QueueClick(int screenX, int screenY, int button = 1);
   // Moves the clock forward, firing each timer when it falls due.
   void AdvanceClock(unsigned ms);
@@ -58,7 +60,7 @@ public:
 
 private:
   void Feed(EventType type, int button);
-  void Queue(EventType type, int x, int y, int button, unsigned key);
+  void Queue(EventType type, int x, int y, int button, unsigned key, bool shift = false);
 
   int m_dpi = 96;
   CSize m_screen{1280, 1024};

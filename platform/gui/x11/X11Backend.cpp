@@ -255,10 +255,12 @@ private:
         break;
       case KeyPress: {
         KeySym sym = XLookupKeysym(const_cast<XKeyEvent*>(&x.xkey), 0);
-        if (sym == XK_Return || sym == XK_KP_Enter) e.key = VK_RETURN;
+        if (sym == XK_Tab || sym == XK_ISO_Left_Tab) e.key = VK_TAB;
+        else if (sym == XK_Return || sym == XK_KP_Enter) e.key = VK_RETURN;
         else if (sym == XK_Escape) e.key = VK_ESCAPE;
         else if (sym == XK_space) e.key = VK_SPACE;
         else return false;
+        e.shift = (x.xkey.state & ShiftMask) != 0;
         e.type = EventType::KeyDown;
         break;
       }
