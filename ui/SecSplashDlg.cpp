@@ -3,6 +3,8 @@
 #include "ui/BitmapDialogPaint.h"
 #include "ui/LineFit.h"
 
+#include "platform/gui/WindowRole.h"
+
 #include <OstrelKeld/BMPDialogHelper.h>
 #include <OstrelKeld/KeldModule.h>
 
@@ -129,6 +131,16 @@ BOOL CSecSplashDlg::OnInitDialog() {
     control->ModifyStyle(0, WS_TABSTOP);
   if (m_bSplash) SetFocus();
   else m_stcTechLibrary.SetFocus();
+
+  // What the window manager and task switchers call the window.
+  CProgram* program = m_pModule ? m_pModule->GetProgramInfo() : nullptr;
+  CString name = program ? program->GetName() : CString();
+  if (m_bSplash) {
+    ShowAsSplashScreen(*this);
+    SetWindowText(name);
+  } else {
+    SetWindowText(name.IsEmpty() ? CString("About") : "About " + name);
+  }
   return TRUE;
 }
 

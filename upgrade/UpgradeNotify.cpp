@@ -61,6 +61,10 @@ BOOL CUpgradeNotify::OnInitDialog() {
   for (CWnd* control : std::initializer_list<CWnd*>{&m_btnRemindLater, &m_btnDownload, &m_stcClose})
     control->ModifyStyle(0, WS_TABSTOP);
   m_btnRemindLater.SetFocus();
+
+  // What the window manager and task switchers call the window.
+  CProgram* program = m_pModule ? m_pModule->GetProgramInfo() : nullptr;
+  SetWindowText(program ? "New version of " + program->GetName() : CString("New version"));
   return TRUE;
 }
 

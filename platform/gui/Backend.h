@@ -15,7 +15,7 @@ namespace keld::gui {
 
 struct NativeWindow;  // a backend's own record of a top-level window
 
-enum class EventType { Nothing, MouseMove, ButtonDown, ButtonUp, Repaint, KeyDown, Leave };
+enum class EventType { Nothing, MouseMove, ButtonDown, ButtonUp, Repaint, KeyDown, Leave, Moved };
 
 struct Event {
   EventType type = EventType::Nothing;
@@ -29,6 +29,17 @@ struct Event {
 
 enum class PointerShape { Arrow, Hand };
 
+// What a window manager and task switcher are told a top-level window is.
+enum class WindowKind { Normal, Dialog, Splash, Tooltip };
+
+struct NativeSpec {
+  CRect rect;                     // screen pixels
+  WindowKind kind = WindowKind::Normal;
+  bool frameless = true;          // no title bar or border of the window manager
+  NativeWindow* owner = nullptr;  // the window it belongs to (transient for), if any
+  const char* title = "";         // UTF-8
+};
+
 class Backend {
 public:
   virtual ~Backend() = default;
@@ -41,14 +52,18 @@ public:
   virtual std::vector<CRect> Monitors() { return {CRect(CPoint(0, 0), ScreenSize())}; }
   virtual std::uint64_t NowMs() = 0;
 
-  virtual NativeWindow* CreateNative(const CRect& screenRect, bool popup, const char* title) = 0;
+  virtual NativeWindow* CreateNative(const NativeSpec& spec) = 0;
+  virtual void SetNativeTitle(NativeWindow* window, const char* utf8) = 0;
+  // Changes the kind of a window not shown yet.
+  virtual void SetNativeKind(NativeWindow* window, WindowKind kind) = 0;
   virtual void DestroyNative(NativeWindow* window) = 0;
   virtual void MoveNative(NativeWindow* window, const CRect& screenRect) = 0;
   virtual void ShowNative(NativeWindow* window, bool show, bool takeFocus) = 0;
   // Shows the frame (an image surface the size of the window).
   virtual void Present(NativeWindow* window, cairo_surface_t* frame) = 0;
 
-  // Next input event, waiting at most timeoutMs (-1: until one comes). False when
+  // Next input event (Moved: the window manager placed a window at screenX,
+  // screenY), waiting at most timeoutMs (-1: until one comes). False when
   // none came.
   virtual bool NextEvent(int timeoutMs, Event& event) = 0;
   virtual CPoint PointerPos() = 0;

@@ -142,6 +142,8 @@ LRESULT BaseWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTEXT:
       hwnd->text = reinterpret_cast<const char*>(lParam) ? reinterpret_cast<const char*>(lParam) : "";
+      // A top-level window's text is its title for the window manager.
+      if (hwnd->native) CurrentBackend().SetNativeTitle(hwnd->native, AnsiToUtf8(hwnd->text.GetString(), -1).c_str());
       MarkDirty(hwnd);
       return TRUE;
     case WM_GETTEXT: {
@@ -198,7 +200,16 @@ HWND CreateWindowHandle(DWORD exStyle, const char* className, const char* text, 
     // The first window is what makes the process pay for a display.
     Backend& backend = CurrentBackend();
     hwnd->scale = DisplayScale();
-    hwnd->native = backend.CreateNative(ToDevice(hwnd->rect, hwnd->scale), (style & WS_POPUP) != 0, text);
+    NativeSpec spec;
+    spec.rect = ToDevice(hwnd->rect, hwnd->scale);
+    spec.kind = hwnd->className == KELD_TOOLTIP_CLASS  ? WindowKind::Tooltip
+                : hwnd->className == KELD_DIALOG_CLASS ? WindowKind::Dialog
+                                                       : WindowKind::Normal;
+    spec.frameless = (style & WS_CAPTION) != WS_CAPTION;
+    spec.owner = hwnd->owner ? hwnd->owner->native : nullptr;
+    std::string title = AnsiToUtf8(text, -1);
+    spec.title = title.c_str();
+    hwnd->native = backend.CreateNative(spec);
     EnsureFrame(hwnd);
   }
   g_live.insert(hwnd);
@@ -302,6 +313,12 @@ void HandleEvent(const Event& event) {
   HWND top = TopLevelForNative(event.window);
   if (event.type == EventType::Repaint) {
     if (top) top->needsPaint = true;
+    return;
+  }
+  if (event.type == EventType::Moved) {
+    // The window manager placed the window: input maps from where it is now.
+    CPoint at = ToDesign(CPoint(event.screenX, event.screenY), top ? top->scale : 1.0);
+    if (top) top->rect.MoveToXY(at.x, at.y);
     return;
   }
   CPoint screen = ToDesign(CPoint(event.screenX, event.screenY), DisplayScale());

@@ -91,6 +91,35 @@ TEST_F(RealDisplay, DialogShowsHoversAndClosesFromItsCloseMark) {
   m_host = -1;
 }
 
+// What window managers and task switchers read of the dialog; on this bare
+// server, with no window manager, the dialog takes the keyboard itself and Esc
+// closes it.
+TEST_F(RealDisplay, DialogIsNamedForTheWindowManagerAndTakesTheKeyboard) {
+  StartHost("dialog");
+  ASSERT_GT(m_host, 0);
+  ScreenImage shot;
+  ASSERT_TRUE(ShotUntil("dialog-keyboard.png", [](const ScreenImage& s) {
+    return s.At(kLeft + 250, kTop + 5) == Rgb(12, 22, 34);
+  }, shot)) << "see " << m_out << "/dialog-keyboard.png";
+  ChildOutcome found = RunChild({"xdotool", "search", "--name", "KeldE2E Dialog"}, m_out);
+  ASSERT_EQ(found.exitCode, 0);
+  std::string id = found.out.substr(0, found.out.find('\n'));
+  ChildOutcome props = RunChild({"xprop", "-id", id, "_NET_WM_WINDOW_TYPE", "_NET_WM_NAME", "WM_CLASS",
+                                 "_MOTIF_WM_HINTS"}, m_out);
+  EXPECT_NE(props.out.find("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << props.out;
+  EXPECT_NE(props.out.find("_NET_WM_NAME(UTF8_STRING) = \"KeldE2E Dialog\""), std::string::npos) << props.out;
+  EXPECT_NE(props.out.find("WM_CLASS(STRING) = \"gui_dialog_host\", \"Gui_dialog_host\""), std::string::npos)
+      << props.out;
+  EXPECT_NE(props.out.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x0, 0x0, 0x0"), std::string::npos)
+      << props.out;
+  ChildOutcome info = RunChild({"xwininfo", "-id", id}, m_out);
+  EXPECT_NE(info.out.find("Override Redirect State: no"), std::string::npos) << info.out;
+
+  ASSERT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
+  EXPECT_EQ(WaitChild(m_host, 10000), 2);
+  m_host = -1;
+}
+
 TEST_F(RealDisplay, MessageBoxShowsTextIconAndOk) {
   StartHost("msgbox");
   ASSERT_GT(m_host, 0);

@@ -284,6 +284,27 @@ TEST_F(SplashTest, TheKeyboardReachesTheButtonsTheLinkAndTheCloseMark) {
   EXPECT_EQ(CWnd::GetFocus(), &splash.m_lnkWeb);
 }
 
+// What window managers and task switchers read: a frameless dialog named after
+// the program, a splash screen, and tips that belong to their window.
+TEST_F(SplashTest, WindowManagersAreToldWhatEachWindowIs) {
+  CString name = module.GetProgramInfo()->GetName();
+  SplashUnderTest about(&module, nullptr, false, logo.get());
+  Open(about, IDD_ABOUTBOX);
+  keld::gui::NativeSpec spec = keld::gui::NativeSpecOf(about.m_hWnd);
+  EXPECT_EQ(spec.kind, keld::gui::WindowKind::Dialog);
+  EXPECT_TRUE(spec.frameless);
+  EXPECT_EQ(std::string(spec.title), "About " + std::string(name.GetString()));
+  keld::gui::NativeSpec tip = keld::gui::NativeSpecOf(about.m_tipCtrl.m_hWnd);
+  EXPECT_EQ(tip.kind, keld::gui::WindowKind::Tooltip);
+  EXPECT_EQ(tip.owner, about.m_hWnd->native);
+
+  SplashUnderTest splash(&module, nullptr, true, logo.get());
+  Open(splash, IDD_ABOUTBOX);
+  spec = keld::gui::NativeSpecOf(splash.m_hWnd);
+  EXPECT_EQ(spec.kind, keld::gui::WindowKind::Splash);
+  EXPECT_EQ(std::string(spec.title), name.GetString());
+}
+
 TEST_F(SplashTest, SplashCancelsItselfAfterFiveSecondsOfTheClock) {
   SplashUnderTest splash(&module, nullptr, true, logo.get());
   Open(splash, IDD_ABOUTBOX);

@@ -6,20 +6,34 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace keld::gui {
 
 struct NativeWindow {
-  CRect rect;
+  NativeSpec spec;
+  std::string title;
 };
 
-NativeWindow* HeadlessBackend::CreateNative(const CRect& screenRect, bool, const char*) {
+NativeWindow* HeadlessBackend::CreateNative(const NativeSpec& spec) {
   ++m_windows;
-  return new NativeWindow{screenRect};
+  auto* n = new NativeWindow{spec, spec.title ? spec.title : ""};
+  n->spec.title = n->title.c_str();
+  return n;
+}
+
+void HeadlessBackend::SetNativeTitle(NativeWindow* window, const char* utf8) {
+  if (!window) return;
+  window->title = utf8 ? utf8 : "";
+  window->spec.title = window->title.c_str();
+}
+
+void HeadlessBackend::SetNativeKind(NativeWindow* window, WindowKind kind) {
+  if (window) window->spec.kind = kind;
 }
 
 void HeadlessBackend::MoveNative(NativeWindow* window, const CRect& screenRect) {
-  if (window) window->rect = screenRect;
+  if (window) window->spec.rect = screenRect;
 }
 
 void HeadlessBackend::DestroyNative(NativeWindow* window) {
@@ -123,7 +137,8 @@ void HeadlessBackend::Pump() {
   PumpPending();
 }
 
-CRect NativeRect(HWND top) { return top && top->native ? top->native->rect : CRect(); }
+CRect NativeRect(HWND top) { return top && top->native ? top->native->spec.rect : CRect(); }
+NativeSpec NativeSpecOf(HWND top) { return top && top->native ? top->native->spec : NativeSpec{}; }
 
 COLORREF FramePixel(HWND top, int x, int y) {
   cairo_surface_t* frame = FrameOf(top);
