@@ -25,6 +25,7 @@ const UINT kSplashMs = 5000;
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kGreen = RGB(91, 158, 98);
 const COLORREF kLabel = RGB(127, 171, 157);
+const COLORREF kLinkPanel = RGB(30, 60, 84);
 
 // Design coordinates of the three buttons' top-left corners.
 const double kButtonX = 23;
@@ -61,6 +62,7 @@ CSecSplashDlg::~CSecSplashDlg() {
   // The controls go with the window; the background is ours.
   if (m_hWnd) DestroyWindow();
   if (m_hBackground) DeleteObject(m_hBackground);
+  if (m_hButtonHover) DeleteObject(m_hButtonHover);
 }
 
 CString CSecSplashDlg::TechLibraryPage() { return CString(KELD_SETTING_WEB_HOST) + "/aboutus/techlibrary.asp"; }
@@ -106,6 +108,7 @@ BOOL CSecSplashDlg::OnInitDialog() {
   if (m_bSplash) m_nCloseTimer = SetTimer(kCloseTimerId, kSplashMs);
 
   m_hBackground = LoadBitmapA(AfxGetResourceHandle(), m_bSplash ? IDB_SPLASH_BACKGROUND : IDB_ABOUT_BACKGROUND);
+  if (!m_bSplash) m_hButtonHover = LoadBitmapA(AfxGetResourceHandle(), IDB_ABOUT_BUTTON_HOVER);
   if (m_hBackground) {
     BITMAP bm{};
     GetObjectA(m_hBackground, sizeof(bm), &bm);
@@ -233,6 +236,61 @@ void CSecSplashDlg::OnPaint() {
   GetClientRect(&client);
   const double logoY = m_bSplash ? 101 : 40;
   PaintBitmapDialog(dc, client, m_hBackground, m_pAppBitmap, DesignX(client, 21), DesignY(client, logoY));
+  PaintButtonHover(dc);
+  PaintLinkPanel(dc);
+}
+
+int CSecSplashDlg::ButtonAt(CPoint point) const {
+  if (m_bSplash) return -1;
+  if (m_rcTechLibrary.PtInRect(point)) return 0;
+  if (m_rcTraining.PtInRect(point)) return 1;
+  if (m_rcSupport.PtInRect(point)) return 2;
+  return -1;
+}
+
+void CSecSplashDlg::PaintButtonHover(CDC& dc) {
+  const CRect* buttons[] = {&m_rcTechLibrary, &m_rcTraining, &m_rcSupport};
+  if (m_nHoverButton < 0 || !m_hButtonHover) return;
+  const CRect& r = *buttons[m_nHoverButton];
+  BITMAP bm{};
+  GetObjectA(m_hButtonHover, sizeof(bm), &bm);
+  CDC memory;
+  memory.CreateCompatibleDC(&dc);
+  HGDIOBJ old = memory.SelectObject(static_cast<HGDIOBJ>(m_hButtonHover));
+  dc.TransparentBlt(r.left, r.top, r.Width(), r.Height(), &memory, 0, 0, bm.bmWidth, bm.bmHeight,
+                    KELD_LOGO_KEY_COLOR);
+  memory.SelectObject(old);
+}
+
+// The site link's colours (green, its followed green and its hover gold) are
+// too light for the light panel; it sits on a dark tag of the header's colour,
+// on which all three read.
+void CSecSplashDlg::PaintLinkPanel(CDC& dc) {
+  if (!m_lnkWeb.m_hWnd) return;
+  CRect r;
+  m_lnkWeb.GetWindowRect(&r);
+  ScreenToClient(&r);
+  r.InflateRect(6, 2);
+  dc.FillSolidRect(&r, kLinkPanel);
+}
+
+void CSecSplashDlg::OnMouseLeave() {
+  if (m_nHoverButton >= 0) {
+    m_nHoverButton = -1;
+    Invalidate();
+  }
+  CDialog::OnMouseLeave();
+}
+
+BOOL CSecSplashDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  // Over a button, the hand, as over the links.
+  CPoint p(GET_X_LPARAM(GetMessagePos()), GET_Y_LPARAM(GetMessagePos()));
+  ScreenToClient(&p);
+  if (ButtonAt(p) >= 0) {
+    ::SetCursor(LoadCursorA(nullptr, IDC_HAND));
+    return TRUE;
+  }
+  return CDialog::OnSetCursor(wnd, hitTest, message);
 }
 
 bool CSecSplashDlg::InButton(CPoint point) const {
@@ -248,6 +306,11 @@ void CSecSplashDlg::OnLButtonDown(UINT, CPoint point) {
 }
 
 void CSecSplashDlg::OnMouseMove(UINT, CPoint point) {
+  int hover = m_bDragging ? -1 : ButtonAt(point);
+  if (hover != m_nHoverButton) {
+    m_nHoverButton = hover;
+    Invalidate();
+  }
   if (!m_bDragging || !m_hWnd) return;
   CPoint screen = point;
   ClientToScreen(&screen);
