@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +118,45 @@ TEST_F(RealDisplay, DialogIsNamedForTheWindowManagerAndTakesTheKeyboard) {
   EXPECT_NE(info.out.find("Override Redirect State: no"), std::string::npos) << info.out;
 
   ASSERT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
+  EXPECT_EQ(WaitChild(m_host, 10000), 2);
+  m_host = -1;
+}
+
+// Under a window manager (openbox, when installed) the dialog keeps its place
+// and the size it took from its picture, shows no frame, and its close mark is
+// still where a click finds it.
+TEST_F(RealDisplay, UnderAWindowManagerTheDialogKeepsItsPlaceSizeAndClicks) {
+  if (!OnPath("openbox")) GTEST_SKIP() << "openbox is needed for this one (tools/install-deps.sh test)";
+  pid_t wm = StartChild({"openbox", "--sm-disable"}, m_out + "/openbox.log");
+  ASSERT_GT(wm, 0);
+  struct StopWm {
+    pid_t pid;
+    ~StopWm() {
+      kill(pid, SIGTERM);
+      WaitChild(pid, 5000);
+    }
+  } stop{wm};
+  // The window manager is up once it owns the screen's manager selection.
+  bool up = false;
+  for (int i = 0; i < 100 && !up; ++i) {
+    up = RunChild({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, m_out).out.find("window id") != std::string::npos;
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(up);
+  StartHost("dialog");
+  ASSERT_GT(m_host, 0);
+  ScreenImage shot;
+  ASSERT_TRUE(ShotUntil("dialog-managed.png", [](const ScreenImage& s) {
+    return s.At(kLeft + 250, kTop + 5) == Rgb(12, 22, 34) && s.At(kLeft + 498, kTop + 284) != 0;
+  }, shot)) << "see " << m_out << "/dialog-managed.png";
+  ChildOutcome found = RunChild({"xdotool", "search", "--name", "KeldE2E Dialog"}, m_out);
+  std::string id = found.out.substr(0, found.out.find('\n'));
+  ChildOutcome info = RunChild({"xwininfo", "-id", id}, m_out);
+  EXPECT_NE(info.out.find("Absolute upper-left X:  40\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Width: 500\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Height: 286\n"), std::string::npos) << info.out;
+  EXPECT_EQ(shot.At(kLeft + 250, kTop - 3), 0u);  // no title bar above it
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(kLeft + 485), std::to_string(kTop + 8), "click", "1"}), 0);
   EXPECT_EQ(WaitChild(m_host, 10000), 2);
   m_host = -1;
 }

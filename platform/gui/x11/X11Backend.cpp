@@ -153,17 +153,7 @@ public:
     SetNativeTitle(n, spec.title);
     SetNativeKind(n, spec.kind);
     XSetWMProtocols(m_display, n->window, &m_deleteAtom, 1);
-    // Our own place and a fixed size: the windows are pictures of one size.
-    XSizeHints* size = XAllocSizeHints();
-    if (size) {
-      size->flags = USPosition | PPosition | PMinSize | PMaxSize;
-      size->x = r.left;
-      size->y = r.top;
-      size->min_width = size->max_width = static_cast<int>(w);
-      size->min_height = size->max_height = static_cast<int>(h);
-      XSetWMNormalHints(m_display, n->window, size);
-      XFree(size);
-    }
+    SetSizeHints(n->window, r);
     XWMHints* hints = XAllocWMHints();
     if (hints) {
       hints->flags = InputHint | StateHint;
@@ -191,6 +181,20 @@ public:
     n->gc = XCreateGC(m_display, n->window, 0, nullptr);
     m_windows[n->window] = n;
     return n;
+  }
+
+  // Our own place and a fixed size: the windows are pictures of one size. Sent
+  // again with every new size, or a window manager keeps the old one.
+  void SetSizeHints(Window window, const CRect& r) {
+    XSizeHints* size = XAllocSizeHints();
+    if (!size) return;
+    size->flags = USPosition | PPosition | PMinSize | PMaxSize;
+    size->x = r.left;
+    size->y = r.top;
+    size->min_width = size->max_width = std::max(1, static_cast<int>(r.Width()));
+    size->min_height = size->max_height = std::max(1, static_cast<int>(r.Height()));
+    XSetWMNormalHints(m_display, window, size);
+    XFree(size);
   }
 
   void SetNativeTitle(NativeWindow* n, const char* utf8) override {
@@ -225,6 +229,7 @@ public:
 
   void MoveNative(NativeWindow* n, const CRect& r) override {
     if (!n) return;
+    if (r.Size() != n->rect.Size()) SetSizeHints(n->window, r);
     n->rect = r;
     XMoveResizeWindow(m_display, n->window, r.left, r.top, static_cast<unsigned>(std::max<LONG>(r.Width(), 1)),
                       static_cast<unsigned>(std::max<LONG>(r.Height(), 1)));
