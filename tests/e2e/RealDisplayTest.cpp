@@ -161,6 +161,30 @@ TEST_F(RealDisplay, UnderAWindowManagerTheDialogKeepsItsPlaceSizeAndClicks) {
   m_host = -1;
 }
 
+// On a 120-dpi screen (Xft.dpi) the dialog is shown a quarter larger, at its
+// place scaled too, and a click on the close mark where it is shown closes it.
+TEST_F(RealDisplay, OnAScaledScreenTheDialogIsLargerAndClicksLandWhereItIsDrawn) {
+  ASSERT_EQ(RunTool({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t120"}),
+            0);
+  StartHost("dialog");
+  ASSERT_GT(m_host, 0);
+  const int left = 50, top = 38;  // (40, 30) times 1.25, rounded
+  ScreenImage shot;
+  ASSERT_TRUE(ShotUntil("dialog-120dpi.png", [&](const ScreenImage& s) {
+    return s.At(left + 312, top + 6) == Rgb(12, 22, 34) && s.At(left + 623, top + 356) != 0 &&
+           s.At(left + 627, top + 360) == 0;
+  }, shot)) << "see " << m_out << "/dialog-120dpi.png";
+  ChildOutcome found = RunChild({"xdotool", "search", "--name", "KeldE2E Dialog"}, m_out);
+  std::string id = found.out.substr(0, found.out.find('\n'));
+  ChildOutcome info = RunChild({"xwininfo", "-id", id}, m_out);
+  EXPECT_NE(info.out.find("Width: 625\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Height: 358\n"), std::string::npos) << info.out;
+  // "[X]" at (485, 8) of the dialog's design units.
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(left + 606), std::to_string(top + 10), "click", "1"}), 0);
+  EXPECT_EQ(WaitChild(m_host, 10000), 2);
+  m_host = -1;
+}
+
 TEST_F(RealDisplay, MessageBoxShowsTextIconAndOk) {
   StartHost("msgbox");
   ASSERT_GT(m_host, 0);
