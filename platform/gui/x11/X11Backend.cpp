@@ -44,6 +44,8 @@ struct NativeWindow {
   GC gc = nullptr;
   CRect rect;
   bool wantsFocus = false;  // to be given the keyboard once mapped, without a window manager
+  bool reparented = false;  // in a window manager's frame
+  int pendingMoves = 0;     // our moves whose ConfigureNotify has not come yet
 };
 
 namespace {
@@ -230,6 +232,7 @@ public:
   void MoveNative(NativeWindow* n, const CRect& r) override {
     if (!n) return;
     if (r.Size() != n->rect.Size()) SetSizeHints(n->window, r);
+    if (r != n->rect) ++n->pendingMoves;
     n->rect = r;
     XMoveResizeWindow(m_display, n->window, r.left, r.top, static_cast<unsigned>(std::max<LONG>(r.Width(), 1)),
                       static_cast<unsigned>(std::max<LONG>(r.Height(), 1)));
@@ -352,15 +355,25 @@ private:
           XSetInputFocus(m_display, e.window->window, RevertToParent, CurrentTime);
         }
         return false;
+      case ReparentNotify:
+        // Into a window manager's frame: from now on only its synthetic
+        // ConfigureNotify events say where the window is on the screen.
+        e.window->reparented = x.xreparent.parent != RootWindow(m_display, m_screen);
+        return false;
       case ConfigureNotify: {
-        // Where the window is on the screen, whoever put it there (a window
-        // manager may have reparented it into a frame).
-        int rx = 0, ry = 0;
-        Window child = 0;
-        if (!XTranslateCoordinates(m_display, e.window->window, RootWindow(m_display, m_screen), 0, 0, &rx, &ry,
-                                   &child))
-          return false;
-        if (rx == e.window->rect.left && ry == e.window->rect.top) return false;
+        // Where the window is on the screen, when someone else put it there. A
+        // real event answers one of our own moves (skipped) or, in a window
+        // manager's frame, gives the place in the frame; the window manager
+        // follows its moves with synthetic events in screen coordinates.
+        if (!x.xconfigure.send_event) {
+          if (e.window->pendingMoves > 0) {
+            --e.window->pendingMoves;
+            return false;
+          }
+          if (e.window->reparented) return false;
+        }
+        int rx = x.xconfigure.x, ry = x.xconfigure.y;
+        if (e.window->pendingMoves > 0 || (rx == e.window->rect.left && ry == e.window->rect.top)) return false;
         e.window->rect.MoveToXY(rx, ry);
         e.type = EventType::Moved;
         e.screenX = rx;
