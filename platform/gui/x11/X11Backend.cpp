@@ -365,15 +365,16 @@ private:
         // real event answers one of our own moves (skipped) or, in a window
         // manager's frame, gives the place in the frame; the window manager
         // follows its moves with synthetic events in screen coordinates.
-        if (!x.xconfigure.send_event) {
-          if (e.window->pendingMoves > 0) {
-            --e.window->pendingMoves;
-            return false;
-          }
-          if (e.window->reparented) return false;
-        }
+        if (!x.xconfigure.send_event && e.window->reparented) return false;
         int rx = x.xconfigure.x, ry = x.xconfigure.y;
-        if (e.window->pendingMoves > 0 || (rx == e.window->rect.left && ry == e.window->rect.top)) return false;
+        if (rx == e.window->rect.left && ry == e.window->rect.top) {
+          e.window->pendingMoves = 0;  // where we last asked for
+          return false;
+        }
+        if (e.window->pendingMoves > 0) {
+          --e.window->pendingMoves;  // on the way there
+          return false;
+        }
         e.window->rect.MoveToXY(rx, ry);
         e.type = EventType::Moved;
         e.screenX = rx;
