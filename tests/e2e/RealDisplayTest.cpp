@@ -130,8 +130,8 @@ TEST_F(RealDisplay, DialogIsNamedForTheWindowManagerAndTakesTheKeyboard) {
 }
 
 // Under a window manager (openbox, when installed) the dialog keeps its place
-// and the size it took from its picture, shows no frame, and its close mark is
-// still where a click finds it.
+// and the size it took from its picture, shows no frame, and after the window
+// manager moves it its close mark is where a click finds it.
 TEST_F(RealDisplay, UnderAWindowManagerTheDialogKeepsItsPlaceSizeAndClicks) {
   if (!OnPath("openbox")) GTEST_SKIP() << "openbox is needed for this one (tools/install-deps.sh test)";
   // openbox runs its start-up command once it is ready: a window mapped earlier
@@ -163,7 +163,15 @@ TEST_F(RealDisplay, UnderAWindowManagerTheDialogKeepsItsPlaceSizeAndClicks) {
   EXPECT_NE(info.out.find("Width: 500\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Height: 286\n"), std::string::npos) << info.out;
   EXPECT_EQ(shot.At(kLeft + 250, kTop - 3), 0u);  // no title bar above it
-  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(kLeft + 487), std::to_string(kTop + 8), "click", "1"}), 0);
+  // The window manager moves it; a click finds "[X]" where it went.
+  ASSERT_EQ(RunTool({"xdotool", "windowmove", id, "100", "200"}), 0);
+  bool moved = false;
+  for (int i = 0; i < 100 && !moved; ++i) {
+    moved = RunChild({"xwininfo", "-id", id}, Runs()).out.find("Absolute upper-left Y:  200\n") != std::string::npos;
+    if (!moved) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(moved);
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(100 + 487), std::to_string(200 + 8), "click", "1"}), 0);
   EXPECT_EQ(WaitChild(m_host, 10000), 2);
   m_host = -1;
 }
