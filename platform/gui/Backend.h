@@ -32,7 +32,7 @@ enum class PointerShape { Arrow, Hand };
 // What a window manager and task switcher are told a top-level window is.
 enum class WindowKind { Normal, Dialog, Splash, Tooltip };
 
-struct NativeSpec {
+struct NativeWindowInfo {
   CRect rect;                     // screen pixels
   WindowKind kind = WindowKind::Normal;
   bool frameless = true;          // no title bar or border of the window manager
@@ -52,7 +52,7 @@ public:
   virtual std::vector<CRect> Monitors() { return {CRect(CPoint(0, 0), ScreenSize())}; }
   virtual std::uint64_t NowMs() = 0;
 
-  virtual NativeWindow* CreateNative(const NativeSpec& spec) = 0;
+  virtual NativeWindow* CreateNative(const NativeWindowInfo& info) = 0;
   virtual void SetNativeTitle(NativeWindow* window, const char* utf8) = 0;
   // Changes the kind of a window not shown yet.
   virtual void SetNativeKind(NativeWindow* window, WindowKind kind) = 0;

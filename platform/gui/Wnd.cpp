@@ -200,16 +200,16 @@ HWND CreateWindowHandle(DWORD exStyle, const char* className, const char* text, 
     // The first window is what makes the process pay for a display.
     Backend& backend = CurrentBackend();
     hwnd->scale = DisplayScale();
-    NativeSpec spec;
-    spec.rect = ToDevice(hwnd->rect, hwnd->scale);
-    spec.kind = hwnd->className == KELD_TOOLTIP_CLASS  ? WindowKind::Tooltip
+    NativeWindowInfo info;
+    info.rect = ToDevice(hwnd->rect, hwnd->scale);
+    info.kind = hwnd->className == KELD_TOOLTIP_CLASS  ? WindowKind::Tooltip
                 : hwnd->className == KELD_DIALOG_CLASS ? WindowKind::Dialog
                                                        : WindowKind::Normal;
-    spec.frameless = (style & WS_CAPTION) != WS_CAPTION;
-    spec.owner = hwnd->owner ? hwnd->owner->native : nullptr;
+    info.frameless = (style & WS_CAPTION) != WS_CAPTION;
+    info.owner = hwnd->owner ? hwnd->owner->native : nullptr;
     std::string title = AnsiToUtf8(text, -1);
-    spec.title = title.c_str();
-    hwnd->native = backend.CreateNative(spec);
+    info.title = title.c_str();
+    hwnd->native = backend.CreateNative(info);
     EnsureFrame(hwnd);
   }
   g_live.insert(hwnd);

@@ -290,19 +290,19 @@ TEST_F(SplashTest, WindowManagersAreToldWhatEachWindowIs) {
   CString name = module.GetProgramInfo()->GetName();
   SplashUnderTest about(&module, nullptr, false, logo.get());
   Open(about, IDD_ABOUTBOX);
-  keld::gui::NativeSpec spec = keld::gui::NativeSpecOf(about.m_hWnd);
-  EXPECT_EQ(spec.kind, keld::gui::WindowKind::Dialog);
-  EXPECT_TRUE(spec.frameless);
-  EXPECT_EQ(std::string(spec.title), "About " + std::string(name.GetString()));
-  keld::gui::NativeSpec tip = keld::gui::NativeSpecOf(about.m_tipCtrl.m_hWnd);
+  keld::gui::NativeWindowInfo info = keld::gui::NativeInfoOf(about.m_hWnd);
+  EXPECT_EQ(info.kind, keld::gui::WindowKind::Dialog);
+  EXPECT_TRUE(info.frameless);
+  EXPECT_EQ(std::string(info.title), "About " + std::string(name.GetString()));
+  keld::gui::NativeWindowInfo tip = keld::gui::NativeInfoOf(about.m_tipCtrl.m_hWnd);
   EXPECT_EQ(tip.kind, keld::gui::WindowKind::Tooltip);
   EXPECT_EQ(tip.owner, about.m_hWnd->native);
 
   SplashUnderTest splash(&module, nullptr, true, logo.get());
   Open(splash, IDD_ABOUTBOX);
-  spec = keld::gui::NativeSpecOf(splash.m_hWnd);
-  EXPECT_EQ(spec.kind, keld::gui::WindowKind::Splash);
-  EXPECT_EQ(std::string(spec.title), name.GetString());
+  info = keld::gui::NativeInfoOf(splash.m_hWnd);
+  EXPECT_EQ(info.kind, keld::gui::WindowKind::Splash);
+  EXPECT_EQ(std::string(info.title), name.GetString());
 }
 
 TEST_F(SplashTest, SplashCancelsItselfAfterFiveSecondsOfTheClock) {

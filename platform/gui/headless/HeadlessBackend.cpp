@@ -11,29 +11,29 @@
 namespace keld::gui {
 
 struct NativeWindow {
-  NativeSpec spec;
+  NativeWindowInfo info;
   std::string title;
 };
 
-NativeWindow* HeadlessBackend::CreateNative(const NativeSpec& spec) {
+NativeWindow* HeadlessBackend::CreateNative(const NativeWindowInfo& info) {
   ++m_windows;
-  auto* n = new NativeWindow{spec, spec.title ? spec.title : ""};
-  n->spec.title = n->title.c_str();
+  auto* n = new NativeWindow{info, info.title ? info.title : ""};
+  n->info.title = n->title.c_str();
   return n;
 }
 
 void HeadlessBackend::SetNativeTitle(NativeWindow* window, const char* utf8) {
   if (!window) return;
   window->title = utf8 ? utf8 : "";
-  window->spec.title = window->title.c_str();
+  window->info.title = window->title.c_str();
 }
 
 void HeadlessBackend::SetNativeKind(NativeWindow* window, WindowKind kind) {
-  if (window) window->spec.kind = kind;
+  if (window) window->info.kind = kind;
 }
 
 void HeadlessBackend::MoveNative(NativeWindow* window, const CRect& screenRect) {
-  if (window) window->spec.rect = screenRect;
+  if (window) window->info.rect = screenRect;
 }
 
 void HeadlessBackend::DestroyNative(NativeWindow* window) {
@@ -137,8 +137,8 @@ void HeadlessBackend::Pump() {
   PumpPending();
 }
 
-CRect NativeRect(HWND top) { return top && top->native ? top->native->spec.rect : CRect(); }
-NativeSpec NativeSpecOf(HWND top) { return top && top->native ? top->native->spec : NativeSpec{}; }
+CRect NativeRect(HWND top) { return top && top->native ? top->native->info.rect : CRect(); }
+NativeWindowInfo NativeInfoOf(HWND top) { return top && top->native ? top->native->info : NativeWindowInfo{}; }
 
 COLORREF FramePixel(HWND top, int x, int y) {
   cairo_surface_t* frame = FrameOf(top);

@@ -17,7 +17,7 @@ public:
   CSize ScreenSize() const override { return m_screen; }
   std::vector<CRect> Monitors() override { return m_monitors; }
   std::uint64_t NowMs() override { return m_now; }
-  NativeWindow* CreateNative(const NativeSpec& spec) override;
+  NativeWindow* CreateNative(const NativeWindowInfo& info) override;
   void SetNativeTitle(NativeWindow* window, const char* utf8) override;
   void SetNativeKind(NativeWindow* window, WindowKind kind) override;
   void DestroyNative(NativeWindow* window) override;
@@ -84,7 +84,7 @@ HeadlessBackend& UseHeadlessBackend();
 // Where the display was asked to show a top-level window, in device pixels, and
 // what the window manager would be told of it.
 CRect NativeRect(HWND topLevel);
-NativeSpec NativeSpecOf(HWND topLevel);  // the title is valid while the window lives
+NativeWindowInfo NativeInfoOf(HWND topLevel);  // the title is valid while the window lives
 // A pixel of a top-level window's last painted frame, in its client coordinates.
 COLORREF FramePixel(HWND topLevel, int x, int y);
 // How many pixels of a frame rectangle have exactly this colour.

@@ -137,14 +137,14 @@ public:
     return out;
   }
 
-  NativeWindow* CreateNative(const NativeSpec& spec) override {
+  NativeWindow* CreateNative(const NativeWindowInfo& info) override {
     auto* n = new NativeWindow;
-    const CRect& r = spec.rect;
+    const CRect& r = info.rect;
     n->rect = r;
     XSetWindowAttributes attrs{};
     // Only a tooltip goes around the window manager; everything else is placed,
     // stacked and focused by it.
-    attrs.override_redirect = spec.kind == WindowKind::Tooltip ? True : False;
+    attrs.override_redirect = info.kind == WindowKind::Tooltip ? True : False;
     attrs.background_pixel = BlackPixel(m_display, m_screen);
     attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                        LeaveWindowMask | StructureNotifyMask;
@@ -152,8 +152,8 @@ public:
     unsigned h = static_cast<unsigned>(std::max<LONG>(r.Height(), 1));
     n->window = XCreateWindow(m_display, RootWindow(m_display, m_screen), r.left, r.top, w, h, 0, m_depth,
                               InputOutput, m_visual, CWOverrideRedirect | CWBackPixel | CWEventMask, &attrs);
-    SetNativeTitle(n, spec.title);
-    SetNativeKind(n, spec.kind);
+    SetNativeTitle(n, info.title);
+    SetNativeKind(n, info.kind);
     XSetWMProtocols(m_display, n->window, &m_deleteAtom, 1);
     SetSizeHints(n->window, r);
     XWMHints* hints = XAllocWMHints();
@@ -174,8 +174,8 @@ public:
       XSetClassHint(m_display, n->window, classHint);
       XFree(classHint);
     }
-    if (spec.owner) XSetTransientForHint(m_display, n->window, spec.owner->window);
-    if (spec.frameless) {
+    if (info.owner) XSetTransientForHint(m_display, n->window, info.owner->window);
+    if (info.frameless) {
       MotifHints motif{kMotifDecorations, 0, 0, 0, 0};
       XChangeProperty(m_display, n->window, m_motifHints, m_motifHints, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(&motif), 5);
