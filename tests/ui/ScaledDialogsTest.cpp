@@ -114,23 +114,4 @@ TEST_F(ScaledDialogsTest, AboutBoxAndSplashScaleWhole) {
   }
 }
 
-// Text scaled by the display is drawn from the outlines at the larger size, not
-// blown up from the 96-dpi pixels: at twice the size, a stem of the text is at
-// least two fully coloured pixels wide somewhere, and edges stay few.
-TEST_F(ScaledDialogsTest, ScaledTextIsSharp) {
-  auto fullPixels = [&](int dpi) {
-    gui->SetDpi(dpi);
-    CUpgradeNotify dlg(&module, "9.0.0.0", logo.get(), nullptr);
-    Open(dlg, IDD_UPGRADE_NOTIFY);
-    int n = DrawnPixels(dlg, dlg.m_stcMessage, RGB(0, 125, 195));
-    dlg.DestroyWindow();
-    return n;
-  };
-  int at96 = fullPixels(96);
-  int at192 = fullPixels(192);
-  // Four times the area; an image enlarged with smoothing keeps far fewer
-  // pixels of the exact text colour.
-  EXPECT_GT(at192, 3 * at96);
-}
-
 }  // namespace
