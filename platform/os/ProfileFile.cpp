@@ -13,6 +13,7 @@
 #include <cctype>
 #include <dirent.h>
 #include <new>
+#include <utility>
 #include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -62,14 +63,28 @@ void SleepMicroseconds(long us) {
 // delete, replace or plant; whoever holds it (any user may open the folder) is
 // waited for a bounded time only.
 bool LockFolder(int dirFd) {
-  const long long deadline = NowMicroseconds() + kProfileLockWaitMs * 1000LL;
+  // Every publication changes the folder (the rename, or the journal an in-place
+  // write makes and removes): while it changes, the holders are making progress.
+  auto changeOf = [dirFd] {
+    struct stat st{};
+    ::fstat(dirFd, &st);
+    return std::make_pair(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  };
+  const long long start = NowMicroseconds();
+  long long idleSince = start;
+  auto lastChange = changeOf();
   // Short steps: every writer polls, and a long sleeper would lose the lock to
   // the others at every release until its time is up.
   long step = 50;
   while (::flock(dirFd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return false;
-    const long long left = deadline - NowMicroseconds();
+    const long long now = NowMicroseconds();
+    if (auto change = changeOf(); change != lastChange) {
+      lastChange = change;
+      idleSince = now;
+    }
+    const long long left = std::min(idleSince + kProfileLockWaitMs * 1000LL, start + kProfileLockBusyWaitMs * 1000LL) - now;
     if (left <= 0) {
       SetLastError(ERROR_SHARING_VIOLATION);
       errno = EWOULDBLOCK;

@@ -12,8 +12,11 @@
 
 // How long a writer waits for another writer of the same folder before it gives
 // up with ERROR_SHARING_VIOLATION. Anyone who may open the folder can hold its
-// lock, so the wait must end.
+// lock, so the wait must end: after kProfileLockWaitMs in which the folder shows no
+// progress (a holder that is stopped or hostile), and after kProfileLockBusyWaitMs
+// at most while other writers keep publishing (a busy machine with many writers).
 constexpr long kProfileLockWaitMs = 2000;
+constexpr long kProfileLockBusyWaitMs = 10000;
 
 // Reads the whole file ("\\" in the path taken as "/"). False, with errno set,
 // when it is missing, a symlink, not a regular file, unreadable or larger than
