@@ -1,5 +1,6 @@
 // Painting a 500 by 286 bitmap dialog with six text controls and a link, against
-// the floor of a bare cairo paint of the same background surface.
+// the floor of a bare cairo paint of the same background surface; each at 96 dpi
+// and on a 192-dpi screen, where both draw twice as large, the picture smoothed.
 #include "platform/gui/Dialog.h"
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/WndInternal.h"
@@ -68,7 +69,7 @@ private:
 };
 
 void BM_PaintDialog(benchmark::State& state) {
-  keld::gui::UseHeadlessBackend();
+  keld::gui::UseHeadlessBackend().SetDpi(static_cast<int>(state.range(0)));
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   BenchDialog dialog;
   dialog.CreateIndirect(&kTemplate);
@@ -79,7 +80,7 @@ void BM_PaintDialog(benchmark::State& state) {
     benchmark::DoNotOptimize(keld::gui::FrameOf(top));
   }
 }
-BENCHMARK(BM_PaintDialog);
+BENCHMARK(BM_PaintDialog)->Arg(96)->Arg(192);
 
 // The floor: the background surface painted onto a frame of the same size.
 void BM_BareCairoPaint(benchmark::State& state) {
@@ -87,10 +88,14 @@ void BM_BareCairoPaint(benchmark::State& state) {
   CBitmap background;
   background.LoadBitmap(4016);
   cairo_surface_t* source = keld::gui::BitmapSurface(static_cast<HBITMAP>(background.m_hObject));
-  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 500, 286);
+  double scale = static_cast<double>(state.range(0)) / 96;
+  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(500 * scale),
+                                                      static_cast<int>(286 * scale));
   for (auto _ : state) {
     cairo_t* cr = cairo_create(frame);
+    cairo_scale(cr, scale, scale);
     cairo_set_source_surface(cr, source, 0, 0);
+    if (scale != 1) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
@@ -99,7 +104,7 @@ void BM_BareCairoPaint(benchmark::State& state) {
   }
   cairo_surface_destroy(frame);
 }
-BENCHMARK(BM_BareCairoPaint);
+BENCHMARK(BM_BareCairoPaint)->Arg(96)->Arg(192);
 
 // The first window of a process on a real display (X11 connection, font
 // matching): run with DISPLAY set; once per process, as it happens.

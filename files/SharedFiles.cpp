@@ -5,6 +5,7 @@
 #include "platform/os/FileApi.h"
 #include "platform/os/LastError.h"
 #include "platform/os/OsVersion.h"
+#include "platform/os/PathUtil.h"
 #include "platform/os/Profile.h"
 
 #include <string>
@@ -79,7 +80,9 @@ bool CreateFileWithPermissions(const CString& file) {
 }
 
 bool CreateAndWriteProfileString(const CString& section, const CString& key, const CString& value,
-                                 const CString& file) {
+                                 const CString& path) {
+  // Ported hosts write either separator; the file made first must be the one written.
+  const CString file = ToNativeSeparators(path);
   CreateFileWithPermissions(file);
   BOOL written = WritePrivateProfileStringA(section, key, value.IsEmpty() ? nullptr : value.GetString(), file);
   if (!written) {
@@ -92,7 +95,8 @@ bool CreateAndWriteProfileString(const CString& section, const CString& key, con
   return written != FALSE;
 }
 
-bool CreateAndWriteProfileSection(const CString& section, const CString& text, const CString& file) {
+bool CreateAndWriteProfileSection(const CString& section, const CString& text, const CString& path) {
+  const CString file = ToNativeSeparators(path);
   CreateFileWithPermissions(file);
   // The entries end in an empty one; a string that lacks it must not let the
   // engine read past its end.
@@ -109,17 +113,18 @@ bool CreateAndWriteProfileSection(const CString& section, const CString& text, c
   return written != FALSE;
 }
 
-void DeleteFileIfEmptyAt(const CString& file) {
+void DeleteFileIfEmptyAt(const CString& path) {
+  const CString file = ToNativeSeparators(path);
   if (!PathFileExistsA(file)) return;
   HANDLE handle = CreateFileA(file, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return;  // held or not a plain file: left alone
   DWORD high = 0;
   DWORD low = GetFileSize(handle, &high);
   CloseHandle(handle);
-  if (low == 0 && high == 0) {
-    SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(file);
-  }
+  // Unlinking needs no right on the file itself here, so its mode is never
+  // touched: clearing the read-only attribute would widen it, and stay so when the
+  // delete then fails.
+  if (low == 0 && high == 0) DeleteFileA(file);
 }
 
 // The members: none uses the object's state.

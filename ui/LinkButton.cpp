@@ -50,6 +50,13 @@ void CLinkButton::OnMouseMove(UINT flags, CPoint point) {
   CStatic::OnMouseMove(flags, point);
 }
 
+// Also when the pointer leaves the window straight from the button, where the
+// parent sees no move of its own.
+void CLinkButton::OnMouseLeave() {
+  MouseLeft(GetParent());
+  CStatic::OnMouseLeave();
+}
+
 BOOL CLinkButton::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CLinkButton::MouseLeft(CWnd* parent) {

@@ -33,6 +33,7 @@ protected:
   HBRUSH CtlColor(CDC* dc, UINT ctlColor) override;
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
   void OnMouseMove(UINT flags, CPoint point) override;
+  void OnMouseLeave() override;
   BOOL OnEraseBkgnd(CDC* dc) override;
 
 private:

@@ -1,6 +1,9 @@
 #include "ui/SecSplashDlg.h"
 
 #include "ui/BitmapDialogPaint.h"
+#include "ui/LineFit.h"
+
+#include "platform/gui/WindowRole.h"
 
 #include <OstrelKeld/BMPDialogHelper.h>
 #include <OstrelKeld/KeldModule.h>
@@ -12,6 +15,7 @@
 #include "KeldBuildSettings.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -21,6 +25,7 @@ const UINT kSplashMs = 5000;
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kGreen = RGB(91, 158, 98);
 const COLORREF kLabel = RGB(127, 171, 157);
+const COLORREF kLinkPanel = RGB(30, 60, 84);
 
 // Design coordinates of the three buttons' top-left corners.
 const double kButtonX = 23;
@@ -57,6 +62,7 @@ CSecSplashDlg::~CSecSplashDlg() {
   // The controls go with the window; the background is ours.
   if (m_hWnd) DestroyWindow();
   if (m_hBackground) DeleteObject(m_hBackground);
+  if (m_hButtonHover) DeleteObject(m_hButtonHover);
 }
 
 CString CSecSplashDlg::TechLibraryPage() { return CString(KELD_SETTING_WEB_HOST) + "/aboutus/techlibrary.asp"; }
@@ -102,6 +108,7 @@ BOOL CSecSplashDlg::OnInitDialog() {
   if (m_bSplash) m_nCloseTimer = SetTimer(kCloseTimerId, kSplashMs);
 
   m_hBackground = LoadBitmapA(AfxGetResourceHandle(), m_bSplash ? IDB_SPLASH_BACKGROUND : IDB_ABOUT_BACKGROUND);
+  if (!m_bSplash) m_hButtonHover = LoadBitmapA(AfxGetResourceHandle(), IDB_ABOUT_BUTTON_HOVER);
   if (m_hBackground) {
     BITMAP bm{};
     GetObjectA(m_hBackground, sizeof(bm), &bm);
@@ -119,6 +126,24 @@ BOOL CSecSplashDlg::OnInitDialog() {
   m_tipCtrl.AddTool(&m_stcTechLibrary, LPSTR_TEXTCALLBACK);
   m_tipCtrl.AddTool(&m_stcTraining, LPSTR_TEXTCALLBACK);
   m_tipCtrl.AddTool(&m_stcSupport, LPSTR_TEXTCALLBACK);
+
+  // The keyboard reaches the three buttons (by their labels), the web link and
+  // the close mark; the about box starts on the first button.
+  for (CWnd* control : std::initializer_list<CWnd*>{&m_lnkWeb, &m_stcClose, &m_stcTechLibrary, &m_stcTraining,
+                                                    &m_stcSupport})
+    control->ModifyStyle(0, WS_TABSTOP);
+  if (m_bSplash) SetFocus();
+  else m_stcTechLibrary.SetFocus();
+
+  // What the window manager and task switchers call the window.
+  CProgram* program = m_pModule ? m_pModule->GetProgramInfo() : nullptr;
+  CString name = program ? program->GetName() : CString();
+  if (m_bSplash) {
+    ShowAsSplashScreen(*this);
+    SetWindowText(name);
+  } else {
+    SetWindowText(name.IsEmpty() ? CString("About") : "About " + name);
+  }
   return TRUE;
 }
 
@@ -173,6 +198,9 @@ void CSecSplashDlg::LayOutControls(CDC* dc) {
   CBMPDialogHelper::MoveLeftEdgeControl(&m_stcCopyright, blockLeft, rowTop, sy32);
   CBMPDialogHelper::MoveLeftEdgeControl(&m_stcRights, blockLeft, rowTop, sy32);
   CBMPDialogHelper::MoveLeftEdgeControl(&m_lnkWeb, blockLeft, rowTop, sy32);
+  // A long program name or version stays whole on the light panel.
+  const int panelLeft = static_cast<int>(w * (165 / CBMPDialogHelper::m_dBMPWidth)) + sx32;
+  for (CTextStatic* line : {&m_stcVersion, &m_stcCopyright}) KeepLineWhole(*line, panelLeft, client.right - sx32);
 
   CBMPDialogHelper::SetButtonRect(m_rcTechLibrary, client, kButtonX, kTechLibraryY);
   CBMPDialogHelper::SetButtonRect(m_rcTraining, client, kButtonX, kTrainingY);
@@ -181,13 +209,22 @@ void CSecSplashDlg::LayOutControls(CDC* dc) {
   struct Label {
     CTextStatic& control;
     const CRect& button;
-  } labels[] = {{m_stcTechLibrary, m_rcTechLibrary}, {m_stcTraining, m_rcTraining}, {m_stcSupport, m_rcSupport}};
+    UINT id;
+  } labels[] = {{m_stcTechLibrary, m_rcTechLibrary, IDC_ABOUT_TECHLIBRARY},
+                {m_stcTraining, m_rcTraining, IDC_ABOUT_TRAINING},
+                {m_stcSupport, m_rcSupport, IDC_ABOUT_SUPPORT}};
   for (Label& label : labels) {
     if (m_bSplash) {
       label.control.ShowWindow(SW_HIDE);
     } else {
       label.control.MoveWindow(label.button.left + DesignX(client, 26), label.button.top + DesignY(client, 2),
                                label.button.Width(), label.button.Height(), TRUE);
+      // The label starts inside its button and runs past it; the tip belongs
+      // where a click opens the page, so its tool becomes the button's rectangle.
+      if (m_tipCtrl.m_hWnd) {
+        m_tipCtrl.DelTool(&label.control);
+        m_tipCtrl.AddTool(this, LPSTR_TEXTCALLBACK, &label.button, label.id);
+      }
     }
   }
 }
@@ -199,6 +236,61 @@ void CSecSplashDlg::OnPaint() {
   GetClientRect(&client);
   const double logoY = m_bSplash ? 101 : 40;
   PaintBitmapDialog(dc, client, m_hBackground, m_pAppBitmap, DesignX(client, 21), DesignY(client, logoY));
+  PaintButtonHover(dc);
+  PaintLinkPanel(dc);
+}
+
+int CSecSplashDlg::ButtonAt(CPoint point) const {
+  if (m_bSplash) return -1;
+  if (m_rcTechLibrary.PtInRect(point)) return 0;
+  if (m_rcTraining.PtInRect(point)) return 1;
+  if (m_rcSupport.PtInRect(point)) return 2;
+  return -1;
+}
+
+void CSecSplashDlg::PaintButtonHover(CDC& dc) {
+  const CRect* buttons[] = {&m_rcTechLibrary, &m_rcTraining, &m_rcSupport};
+  if (m_nHoverButton < 0 || !m_hButtonHover) return;
+  const CRect& r = *buttons[m_nHoverButton];
+  BITMAP bm{};
+  GetObjectA(m_hButtonHover, sizeof(bm), &bm);
+  CDC memory;
+  memory.CreateCompatibleDC(&dc);
+  HGDIOBJ old = memory.SelectObject(static_cast<HGDIOBJ>(m_hButtonHover));
+  dc.TransparentBlt(r.left, r.top, r.Width(), r.Height(), &memory, 0, 0, bm.bmWidth, bm.bmHeight,
+                    KELD_LOGO_KEY_COLOR);
+  memory.SelectObject(old);
+}
+
+// The site link's colours (green, its followed green and its hover gold) are
+// too light for the light panel; it sits on a dark tag of the header's colour,
+// on which all three read.
+void CSecSplashDlg::PaintLinkPanel(CDC& dc) {
+  if (!m_lnkWeb.m_hWnd) return;
+  CRect r;
+  m_lnkWeb.GetWindowRect(&r);
+  ScreenToClient(&r);
+  r.InflateRect(6, 2);
+  dc.FillSolidRect(&r, kLinkPanel);
+}
+
+void CSecSplashDlg::OnMouseLeave() {
+  if (m_nHoverButton >= 0) {
+    m_nHoverButton = -1;
+    Invalidate();
+  }
+  CDialog::OnMouseLeave();
+}
+
+BOOL CSecSplashDlg::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  // Over a button, the hand, as over the links.
+  CPoint p(GET_X_LPARAM(GetMessagePos()), GET_Y_LPARAM(GetMessagePos()));
+  ScreenToClient(&p);
+  if (ButtonAt(p) >= 0) {
+    ::SetCursor(LoadCursorA(nullptr, IDC_HAND));
+    return TRUE;
+  }
+  return CDialog::OnSetCursor(wnd, hitTest, message);
 }
 
 bool CSecSplashDlg::InButton(CPoint point) const {
@@ -214,6 +306,11 @@ void CSecSplashDlg::OnLButtonDown(UINT, CPoint point) {
 }
 
 void CSecSplashDlg::OnMouseMove(UINT, CPoint point) {
+  int hover = m_bDragging ? -1 : ButtonAt(point);
+  if (hover != m_nHoverButton) {
+    m_nHoverButton = hover;
+    Invalidate();
+  }
   if (!m_bDragging || !m_hWnd) return;
   CPoint screen = point;
   ClientToScreen(&screen);
@@ -221,8 +318,19 @@ void CSecSplashDlg::OnMouseMove(UINT, CPoint point) {
                SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
+void CSecSplashDlg::OnLButtonDblClk(UINT flags, CPoint point) {
+  // A double click on a button opens its page once, on the first release.
+  if (!m_bSplash && InButton(point)) {
+    m_bSecondPress = true;
+    return;
+  }
+  OnLButtonDown(flags, point);
+}
+
 void CSecSplashDlg::OnLButtonUp(UINT, CPoint point) {
-  if (!m_bSplash) {
+  bool second = m_bSecondPress;
+  m_bSecondPress = false;
+  if (!m_bSplash && !second) {
     // Only the release is tested, so a press on one button and a release on
     // another opens the second one's page.
     if (m_rcTechLibrary.PtInRect(point)) m_lnkTechLibrary.FollowLink();
@@ -250,14 +358,25 @@ BOOL CSecSplashDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     PostMessage(WM_CLOSE);
     return TRUE;
   }
+  // A button label activated from the keyboard opens the button's page.
+  if (!m_bSplash && HIWORD(wParam) == STN_CLICKED) {
+    switch (LOWORD(wParam)) {
+      case IDC_ABOUT_TECHLIBRARY: m_lnkTechLibrary.FollowLink(); return TRUE;
+      case IDC_ABOUT_TRAINING: m_lnkTraining.FollowLink(); return TRUE;
+      case IDC_ABOUT_SUPPORT: m_lnkSupport.FollowLink(); return TRUE;
+      default: break;
+    }
+  }
   return FALSE;
 }
 
 BOOL CSecSplashDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   if (!header || header->code != TTN_NEEDTEXTA) return CDialog::OnNotify(wParam, lParam, result);
-  // Tools are given by their windows, so the ID is the tool window's handle.
-  int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom));
+  // A tool given by its window has the window's handle as its ID; a button's
+  // rectangle has the label's control ID.
+  HWND tool = reinterpret_cast<HWND>(header->idFrom);
+  int id = ::IsWindow(tool) ? ::GetDlgCtrlID(tool) : static_cast<int>(header->idFrom);
   CString text = ToolTipText(id);
   auto* info = reinterpret_cast<TOOLTIPTEXTA*>(lParam);
   std::strncpy(info->szText, text.GetString(), sizeof(info->szText) - 1);

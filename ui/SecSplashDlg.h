@@ -65,6 +65,9 @@ protected:
   void OnMouseMove(UINT flags, CPoint point) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
+  void OnLButtonDblClk(UINT flags, CPoint point) override;
+  void OnMouseLeave() override;
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -72,6 +75,17 @@ private:
   void InitTexts();
   void LayOutControls(CDC* dc);
   bool InButton(CPoint point) const;
+
+  // The button (0, 1, 2) at a client point, -1 for none; always -1 in the splash.
+  int ButtonAt(CPoint point) const;
+  void PaintButtonHover(CDC& dc);
+  void PaintLinkPanel(CDC& dc);
+
+  // The press being released was the second of a double click on a button.
+  bool m_bSecondPress = false;
+  // The button under the pointer, drawn lighter, and its picture.
+  int m_nHoverButton = -1;
+  HBITMAP m_hButtonHover = nullptr;
 };
 
 #endif

@@ -9,9 +9,11 @@ class CIniFile {
 public:
   explicit CIniFile(CString path) : m_strPath(path) {}
 
-  // Removes the section and every line up to the next section header. The name is
-  // matched as a whole line, ignoring case, with "[" and "]" added when missing.
-  // Returns the number of lines kept, or -1 when the file cannot be read or written.
+  // Removes every section of the name (found as the profile functions find
+  // sections; "[" and "]" around the name are optional) with its lines up to the
+  // next section header, keeping every other byte of the file. Returns the number
+  // of lines left, or -1 when the file cannot be read or written. When there is no
+  // such section the file is left alone and the trace says so.
   int DeleteSection(CString section);
 
   const CString& GetPath() const { return m_strPath; }

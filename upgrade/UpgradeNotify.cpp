@@ -1,6 +1,7 @@
 #include "upgrade/UpgradeNotify.h"
 
 #include "ui/BitmapDialogPaint.h"
+#include "ui/LineFit.h"
 
 #include <OstrelKeld/BMPDialogHelper.h>
 #include <OstrelKeld/KeldModule.h>
@@ -10,6 +11,8 @@
 #include "res/ResourceIds.h"
 
 #include "KeldBuildSettings.h"
+
+#include <initializer_list>
 
 CUpgradeNotify::CUpgradeNotify(CKeldModule* module, CString newVersion, CBitmap* appBitmap, CWnd* parent)
     : CDialog(IDD_UPGRADE_NOTIFY, parent),
@@ -54,6 +57,14 @@ BOOL CUpgradeNotify::OnInitDialog() {
     button->SetLinkFont("Verdana", 9, FW_NORMAL);
     button->SetUnderlineMode(umOnHover);
   }
+  // The keyboard reaches the two links and the close mark, from the first link.
+  for (CWnd* control : std::initializer_list<CWnd*>{&m_btnRemindLater, &m_btnDownload, &m_stcClose})
+    control->ModifyStyle(0, WS_TABSTOP);
+  m_btnRemindLater.SetFocus();
+
+  // What the window manager and task switchers call the window.
+  CProgram* program = m_pModule ? m_pModule->GetProgramInfo() : nullptr;
+  SetWindowText(program ? "New version of " + program->GetName() : CString("New version"));
   return TRUE;
 }
 
@@ -64,6 +75,12 @@ CString CUpgradeNotify::DownloadPage() const {
               program ? program->GetWebProgramName().GetString() : "");
   return page;
 }
+
+namespace {
+// The program logos are this wide; the logo's left edge is four spacing units in.
+const int kLogoWidth = 125;
+int LogoLeft(int h32) { return 4 * h32; }
+}  // namespace
 
 void CUpgradeNotify::LayOutControls(CDC* dc) {
   m_bLaidOut = true;
@@ -77,9 +94,11 @@ void CUpgradeNotify::LayOutControls(CDC* dc) {
 
   MoveToTopRight(m_stcClose, client, h32, v32);
 
-  const int msgX = client.left + h4 + static_cast<int>(w * (165 / CBMPDialogHelper::m_dBMPWidth));
+  int msgX = client.left + h4 + static_cast<int>(w * (165 / CBMPDialogHelper::m_dBMPWidth));
   int msgY = static_cast<int>(h * 0.38);
   CBMPDialogHelper::MoveLeftEdgeControl(&m_stcMessage, msgX, msgY, v32);
+  // A long version keeps the whole line in the window, clear of the logo.
+  msgX = KeepLineWhole(m_stcMessage, LogoLeft(h32) + kLogoWidth + h32, client.right - h32);
 
   const int linkY = static_cast<int>(h * 0.55);
   MoveKeepingSize(m_btnRemindLater, msgX, linkY);
@@ -96,7 +115,7 @@ void CUpgradeNotify::OnPaint() {
   int h32 = 0, v32 = 0;
   CBMPDialogHelper::GetXYSpacing(&dc, h32, v32, 32);
   const int logoY = static_cast<int>(client.Height() * (101 / CBMPDialogHelper::m_dBMPHeight));
-  PaintBitmapDialog(dc, client, m_hBackground, m_pAppBitmap, 4 * h32, logoY);
+  PaintBitmapDialog(dc, client, m_hBackground, m_pAppBitmap, LogoLeft(h32), logoY);
 }
 
 void CUpgradeNotify::OnLButtonDown(UINT, CPoint point) {

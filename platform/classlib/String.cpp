@@ -41,8 +41,9 @@ unsigned char AfxAnsiToLower(unsigned char ch) {
 
 CString::CString(const char* text) : m_text(text ? text : "") {}
 
+// The given length, embedded NULs included: hosts build NUL-separated lists so.
 CString::CString(const char* text, int length) {
-  if (text && length > 0) m_text.assign(text, strnlen(text, static_cast<size_t>(length)));
+  if (text && length > 0) m_text.assign(text, static_cast<size_t>(length));
 }
 
 CString::CString(char ch, int repeat) {

@@ -13,6 +13,7 @@ class AFX_EXT_CLASS CString {
 public:
   CString() = default;
   CString(const char* text);
+  // length characters of text, NULs included.
   CString(const char* text, int length);
   CString(char ch, int repeat = 1);
   CString(const std::string& text) : m_text(text) {}

@@ -9,12 +9,13 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace keld::gui {
 
 struct NativeWindow;  // a backend's own record of a top-level window
 
-enum class EventType { Nothing, MouseMove, ButtonDown, ButtonUp, Repaint, KeyDown, Leave };
+enum class EventType { Nothing, MouseMove, ButtonDown, ButtonUp, Repaint, KeyDown, Leave, Moved };
 
 struct Event {
   EventType type = EventType::Nothing;
@@ -23,9 +24,21 @@ struct Event {
   int screenY = 0;
   int button = 0;  // 1 left, 3 right
   unsigned key = 0;  // a VK_ code
+  bool shift = false;  // held with the key
 };
 
 enum class PointerShape { Arrow, Hand };
+
+// What a window manager and task switcher are told a top-level window is.
+enum class WindowKind { Normal, Dialog, Splash, Tooltip };
+
+struct NativeWindowInfo {
+  CRect rect;                     // screen pixels
+  WindowKind kind = WindowKind::Normal;
+  bool frameless = true;          // no title bar or border of the window manager
+  NativeWindow* owner = nullptr;  // the window it belongs to (transient for), if any
+  const char* title = "";         // UTF-8
+};
 
 class Backend {
 public:
@@ -35,16 +48,22 @@ public:
   virtual bool HasDisplay() const = 0;
   virtual int Dpi() const = 0;
   virtual CSize ScreenSize() const = 0;
+  // The monitors of the screen, in its pixels, the primary first; at least one.
+  virtual std::vector<CRect> Monitors() { return {CRect(CPoint(0, 0), ScreenSize())}; }
   virtual std::uint64_t NowMs() = 0;
 
-  virtual NativeWindow* CreateNative(const CRect& screenRect, bool popup, const char* title) = 0;
+  virtual NativeWindow* CreateNative(const NativeWindowInfo& info) = 0;
+  virtual void SetNativeTitle(NativeWindow* window, const char* utf8) = 0;
+  // Changes the kind of a window not shown yet.
+  virtual void SetNativeKind(NativeWindow* window, WindowKind kind) = 0;
   virtual void DestroyNative(NativeWindow* window) = 0;
   virtual void MoveNative(NativeWindow* window, const CRect& screenRect) = 0;
   virtual void ShowNative(NativeWindow* window, bool show, bool takeFocus) = 0;
   // Shows the frame (an image surface the size of the window).
   virtual void Present(NativeWindow* window, cairo_surface_t* frame) = 0;
 
-  // Next input event, waiting at most timeoutMs (-1: until one comes). False when
+  // Next input event (Moved: the window manager placed a window at screenX,
+  // screenY), waiting at most timeoutMs (-1: until one comes). False when
   // none came.
   virtual bool NextEvent(int timeoutMs, Event& event) = 0;
   virtual CPoint PointerPos() = 0;

@@ -1,6 +1,8 @@
 #include "platform/gui/Dialog.h"
 
+#include "platform/gui/DisplayScale.h"
 #include "platform/gui/GdiInternal.h"
+#include "platform/gui/KeyboardFocus.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/WndInternal.h"
 
@@ -31,9 +33,11 @@ LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // A dialog closed from outside ends as cancelled.
       SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
       return 0;
+    case WM_LBUTTONDBLCLK:
+      // A dialog that does not ask for double clicks sees a second press.
+      return SendMessageA(hwnd, WM_LBUTTONDOWN, wParam, lParam);
     case WM_KEYDOWN:
-      if (wParam == VK_RETURN) SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
-      else if (wParam == VK_ESCAPE) SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+      DialogKey(hwnd, static_cast<unsigned>(wParam), GetKeyState(VK_SHIFT) < 0);
       return 0;
     default: return BaseWindowProc(hwnd, message, wParam, lParam);
   }
@@ -102,7 +106,7 @@ BOOL CDialog::CreateFromTemplate(const DLGTEMPLATE_K* t, CWnd* parent, bool show
   if (m_hWnd) return FALSE;
   m_bEnded = false;
   m_nModalResult = -1;
-  int dpi = CurrentBackend().Dpi();
+  int dpi = kDesignDpi;
   DestroyDialogFont();
   LOGFONTA lf{};
   lf.lfHeight = -MulDiv((t->style & DS_SETFONT) && t->pointSize ? t->pointSize : 8, dpi, 72);
@@ -131,7 +135,8 @@ BOOL CDialog::CreateFromTemplate(const DLGTEMPLATE_K* t, CWnd* parent, bool show
   }
   if (!(style & WS_CHILD)) CenterWindow();
   CRect placed = dialog->rect;
-  SendMessage(WM_INITDIALOG, 0, 0);
+  LRESULT defaultFocus = SendMessage(WM_INITDIALOG, 0, 0);
+  if (m_hWnd && defaultFocus) FocusFirstTabStop(m_hWnd);
   // A dialog that took another size in its initialisation (its background
   // bitmap's) but chose no place of its own is centred again.
   if (m_hWnd && !(style & WS_CHILD) && m_hWnd->rect.TopLeft() == placed.TopLeft() &&

@@ -1,4 +1,5 @@
 #include "platform/gui/Backend.h"
+#include "platform/gui/DisplayScale.h"
 #include "platform/gui/Gdi.h"
 #include "platform/gui/GdiInternal.h"
 
@@ -142,8 +143,12 @@ cairo_t* Cr(HDC dc) {
     } else {
       dc->cr = cairo_create(dc->surface);
     }
-    cairo_rectangle(dc->cr, dc->clip.left, dc->clip.top, dc->clip.Width(), dc->clip.Height());
+    // The clip falls on whole device pixels, so that a control's edge is never
+    // half drawn; everything after it is in design units.
+    CRect device = ToDevice(dc->clip, dc->scale);
+    cairo_rectangle(dc->cr, device.left, device.top, device.Width(), device.Height());
     cairo_clip(dc->cr);
+    if (dc->scale != 1.0) cairo_scale(dc->cr, dc->scale, dc->scale);
     cairo_translate(dc->cr, dc->originX, dc->originY);
   }
   return dc->cr;
@@ -177,6 +182,39 @@ const TextLayout& LayoutOf(HFONT font, const char* text, std::size_t length) {
 
 double TextWidth(HFONT font, const std::string& ansi) { return LayoutOf(font, ansi.data(), ansi.size()).width; }
 
+// Draws a string's coverage once, at the device resolution of the surface it
+// will be shown on, so that scaled text is as sharp as text at 96 dpi.
+void DrawTextMask(HFONT font, TextLayout& lay, double scale) {
+  cairo_text_extents_t ink;
+  cairo_scaled_font_glyph_extents(font->scaled, lay.glyphs.data(), static_cast<int>(lay.glyphs.size()), &ink);
+  // Glyphs hinted at another size may reach a pixel further.
+  int margin = scale == 1.0 ? 1 : 2;
+  lay.maskX = static_cast<int>(std::floor(ink.x_bearing * scale)) - margin;
+  lay.maskY = static_cast<int>(std::floor(ink.y_bearing * scale)) - margin;
+  int w = static_cast<int>(std::ceil(ink.width * scale)) + 2 * margin + 1;
+  int h = static_cast<int>(std::ceil(ink.height * scale)) + 2 * margin + 1;
+  lay.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(w, 1), std::max(h, 1));
+  lay.maskScale = scale;
+  cairo_t* mc = cairo_create(lay.mask);
+  if (scale == 1.0) {
+    cairo_set_scaled_font(mc, font->scaled);
+  } else {
+    cairo_matrix_t fontMatrix;
+    cairo_scaled_font_get_font_matrix(font->scaled, &fontMatrix);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_get_font_options(font->scaled, options);
+    cairo_set_font_face(mc, cairo_scaled_font_get_font_face(font->scaled));
+    cairo_set_font_matrix(mc, &fontMatrix);
+    cairo_set_font_options(mc, options);
+    cairo_font_options_destroy(options);
+  }
+  cairo_translate(mc, -lay.maskX, -lay.maskY);
+  if (scale != 1.0) cairo_scale(mc, scale, scale);
+  cairo_show_glyphs(mc, lay.glyphs.data(), static_cast<int>(lay.glyphs.size()));
+  cairo_destroy(mc);
+  cairo_surface_flush(lay.mask);
+}
+
 void DrawLine(HDC dc, HFONT font, int x, int y, const std::string& ansi) {
   if (ansi.empty()) return;
   const TextLayout& layout = LayoutOf(font, ansi.data(), ansi.size());
@@ -190,26 +228,18 @@ void DrawLine(HDC dc, HFONT font, int x, int y, const std::string& ansi) {
   SetSourceColor(cr, dc->textColor);
   if (!layout.glyphs.empty()) {
     TextLayout& lay = const_cast<TextLayout&>(layout);
-    if (!lay.mask) {
-      cairo_text_extents_t ink;
-      cairo_scaled_font_glyph_extents(font->scaled, lay.glyphs.data(), static_cast<int>(lay.glyphs.size()), &ink);
-      lay.maskX = static_cast<int>(std::floor(ink.x_bearing)) - 1;
-      lay.maskY = static_cast<int>(std::floor(ink.y_bearing)) - 1;
-      int w = static_cast<int>(std::ceil(ink.width)) + 3;
-      int h = static_cast<int>(std::ceil(ink.height)) + 3;
-      lay.mask = cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(w, 1), std::max(h, 1));
-      cairo_t* mc = cairo_create(lay.mask);
-      cairo_set_scaled_font(mc, font->scaled);
-      std::vector<cairo_glyph_t> placed(lay.glyphs);
-      for (auto& g : placed) {
-        g.x -= lay.maskX;
-        g.y -= lay.maskY;
-      }
-      cairo_show_glyphs(mc, placed.data(), static_cast<int>(placed.size()));
-      cairo_destroy(mc);
-      cairo_surface_flush(lay.mask);
+    if (lay.mask && lay.maskScale != dc->scale) {
+      cairo_surface_destroy(lay.mask);
+      lay.mask = nullptr;
     }
-    cairo_mask_surface(cr, lay.mask, x + lay.maskX, y + font->ascent + lay.maskY);
+    if (!lay.mask) DrawTextMask(font, lay, dc->scale);
+    // The mask is in device pixels: it lands on a whole device pixel, unscaled.
+    double px = x, py = y + font->ascent;
+    cairo_user_to_device(cr, &px, &py);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_mask_surface(cr, lay.mask, std::round(px) + lay.maskX, std::round(py) + lay.maskY);
+    cairo_restore(cr);
   }
   if (font->lf.lfUnderline) {
     double t = std::max(1.0, std::round(font->underlineThickness));
@@ -274,7 +304,7 @@ bool WriteSurfacePng(cairo_surface_t* surface, const char* path) {
   return cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
 }
 
-HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi,
+HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi, double scale,
                     cairo_t* shared) {
   HDC dc = new HDC__;
   dc->shared = shared;
@@ -283,6 +313,7 @@ HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CR
   dc->originY = originY;
   dc->clip = clip;
   dc->dpi = dpi;
+  dc->scale = scale;
   ResetContext(dc);
   return dc;
 }
@@ -444,7 +475,7 @@ HBITMAP CreateBitmap24(int width, int height) {
 HDC CreateCompatibleDC(HDC dc) {
   HDC mem = new HDC__;
   mem->memory = true;
-  mem->dpi = dc ? dc->dpi : CurrentBackend().Dpi();
+  mem->dpi = dc ? dc->dpi : kDesignDpi;
   mem->defaultBitmap = CreateBitmap24(1, 1);
   mem->bitmap = mem->defaultBitmap;
   mem->surface = cairo_surface_reference(mem->bitmap->surface);
@@ -504,8 +535,8 @@ int GetDeviceCaps(HDC dc, int index) {
     case LOGPIXELSX:
     case LOGPIXELSY: return dpi;
     case BITSPIXEL: return 32;
-    case HORZRES: return CurrentBackend().ScreenSize().cx;
-    case VERTRES: return CurrentBackend().ScreenSize().cy;
+    case HORZRES: return DesignScreenSize().cx;
+    case VERTRES: return DesignScreenSize().cy;
     default: return 0;
   }
 }
@@ -668,7 +699,9 @@ void PaintScaled(HDC dest, int x, int y, int width, int height, cairo_surface_t*
   if (!same) cairo_scale(cr, static_cast<double>(width) / srcWidth, static_cast<double>(height) / srcHeight);
   cairo_set_source_surface(cr, source, -sourceX, -sourceY);
   cairo_pattern_t* pattern = cairo_get_source(cr);
-  cairo_pattern_set_filter(pattern, same || dest->stretchMode != HALFTONE ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  // A picture shown larger on a scaled display is smoothed like a HALFTONE stretch.
+  bool smooth = (!same && dest->stretchMode == HALFTONE) || dest->scale != 1.0;
+  cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
   if (replace) {
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -723,7 +756,7 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
 COLORREF GetPixel(HDC dc, int x, int y) {
   if (!dc) return 0xFFFFFFFF;
   cairo_surface_flush(dc->surface);
-  int px = x + dc->originX, py = y + dc->originY;
+  int px = ToDevice(x + dc->originX, dc->scale), py = ToDevice(y + dc->originY, dc->scale);
   if (px < 0 || py < 0 || px >= cairo_image_surface_get_width(dc->surface) ||
       py >= cairo_image_surface_get_height(dc->surface))
     return 0xFFFFFFFF;

@@ -34,8 +34,10 @@ bool WriteSurfacePng(cairo_surface_t* surface, const char* path);
 
 // A device context drawing onto a surface at an offset (a window's place in its
 // top-level frame), clipped to a rectangle of the surface.
+// Origin and clip are in design units; scale is the surface's device pixels per
+// design unit (a window's frame on a scaled display), 1 for a bitmap.
 HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi,
-                    cairo_t* shared = nullptr);
+                    double scale = 1.0, cairo_t* shared = nullptr);
 cairo_surface_t* DCSurface(HDC dc);
 cairo_surface_t* BitmapSurface(HBITMAP bitmap);
 // Fonts made and not yet deleted.
@@ -49,12 +51,18 @@ int LiveFontCount();
 struct TextLayout {
   std::vector<cairo_glyph_t> glyphs;
   double width = 0;
-  cairo_surface_t* mask = nullptr;  // A8, made on first drawing
+  cairo_surface_t* mask = nullptr;  // A8, made on first drawing, in device pixels
+  double maskScale = 1.0;           // the scale the mask was drawn at
   int maskX = 0;                    // the mask's corner from the pen on the baseline
   int maskY = 0;
   TextLayout() = default;
   TextLayout(TextLayout&& other) noexcept
-      : glyphs(std::move(other.glyphs)), width(other.width), mask(other.mask), maskX(other.maskX), maskY(other.maskY) {
+      : glyphs(std::move(other.glyphs)),
+        width(other.width),
+        mask(other.mask),
+        maskScale(other.maskScale),
+        maskX(other.maskX),
+        maskY(other.maskY) {
     other.mask = nullptr;
   }
   TextLayout(const TextLayout&) = delete;
@@ -105,6 +113,7 @@ struct HDC__ {
   int bkMode = OPAQUE;
   int stretchMode = BLACKONWHITE;
   int dpi = 96;
+  double scale = 1.0;  // device pixels per design unit
   CDC* temporary = nullptr;
   cairo_t* shared = nullptr;  // the paint cycle's context, saved and restored
 };

@@ -70,6 +70,11 @@ LRESULT StaticClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((hwnd->style & SS_NOTIFY) && NotifyTarget(hwnd))
         SendMessageA(NotifyTarget(hwnd), WM_COMMAND, MAKEWPARAM(hwnd->id, STN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
       return 0;
+    case WM_LBUTTONDBLCLK:
+      // The second press of a double click is not a second click.
+      if ((hwnd->style & SS_NOTIFY) && NotifyTarget(hwnd))
+        SendMessageA(NotifyTarget(hwnd), WM_COMMAND, MAKEWPARAM(hwnd->id, STN_DBLCLK), reinterpret_cast<LPARAM>(hwnd));
+      return 0;
     default: return BaseWindowProc(hwnd, message, wParam, lParam);
   }
 }

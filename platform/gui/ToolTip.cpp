@@ -1,5 +1,7 @@
 #include "platform/gui/ToolTip.h"
 
+#include "platform/gui/DisplayScale.h"
+#include "platform/gui/MonitorPlacement.h"
 #include "platform/gui/WndInternal.h"
 
 #include <algorithm>
@@ -90,9 +92,14 @@ void Show(HWND tip, TipState& state) {
   SIZE ext{0, 0};
   GetTextExtentPoint32A(probe, text.GetString(), text.GetLength(), &ext);
   DeleteDC(probe);
-  CPoint p = CurrentBackend().PointerPos();
+  CPoint p = DesignPointerPos();
+  CRect monitor = MonitorForPlacement(CRect(p.x, p.y, p.x + 1, p.y + 1));
+  CRect r(CPoint(p.x, p.y + 20), CSize(ext.cx + 8, ext.cy + 4));
+  // Below the pointer, or above it where the monitor ends; always whole on it.
+  if (r.bottom > monitor.bottom) r.OffsetRect(0, p.y - 4 - r.bottom);
+  r = KeptInside(r, monitor);
   CWnd* w = CWnd::FromHandle(tip);
-  w->SetWindowPos(nullptr, p.x, p.y + 20, ext.cx + 8, ext.cy + 4, SWP_NOZORDER);
+  w->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER);
   w->ShowWindow(SW_SHOWNA);  // a tip never takes the keyboard
   state.shown = true;
   w->SetTimer(kPopTimer, TTDT_AUTOPOP_MS);

@@ -77,6 +77,7 @@ typedef std::uintptr_t DWORD_PTR_;
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
 #define WM_MOUSELEAVE 0x02A3
@@ -89,6 +90,7 @@ typedef std::uintptr_t DWORD_PTR_;
 
 // Static notifications
 #define STN_CLICKED 0
+#define STN_DBLCLK 1
 // Button notifications
 #define BN_CLICKED 0
 
@@ -102,7 +104,9 @@ typedef std::uintptr_t DWORD_PTR_;
 #define IDCANCEL 2
 
 // Virtual keys
+#define VK_TAB 0x09
 #define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 

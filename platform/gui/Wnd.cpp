@@ -1,5 +1,9 @@
 #include <OstrelKeld/classlib/WinApp.h>
+#include "platform/gui/DisplayScale.h"
 #include "platform/gui/GdiInternal.h"
+#include "platform/gui/KeyboardFocus.h"
+#include "platform/gui/MonitorPlacement.h"
+#include "platform/gui/PointerTracking.h"
 #include "platform/gui/WndInternal.h"
 
 #include <algorithm>
@@ -38,8 +42,8 @@ std::string Lower(const char* s) {
 int BorderOf(HWND hwnd) { return (hwnd->style & WS_BORDER) ? 1 : 0; }
 
 void EnsureFrame(HWND top) {
-  int w = std::max(1, static_cast<int>(top->rect.Width()));
-  int h = std::max(1, static_cast<int>(top->rect.Height()));
+  int w = std::max(1, ToDevice(static_cast<int>(top->rect.Width()), top->scale));
+  int h = std::max(1, ToDevice(static_cast<int>(top->rect.Height()), top->scale));
   if (top->frame && cairo_image_surface_get_width(top->frame) == w && cairo_image_surface_get_height(top->frame) == h)
     return;
   if (top->frame) cairo_surface_destroy(top->frame);
@@ -77,6 +81,7 @@ bool InputAllowed(HWND top) {
 }
 
 HWND TopLevelForNative(NativeWindow* native) {
+  if (!native) return nullptr;
   for (HWND w : g_live)
     if (w->native == native) return w;
   return nullptr;
@@ -100,6 +105,7 @@ void PaintWindow(HWND hwnd, HWND top, const CRect& parentClip, cairo_t* cr) {
   if (clip.IsRectEmpty()) return;
   if (BorderOf(hwnd)) {
     cairo_t* cr = cairo_create(top->frame);
+    cairo_scale(cr, top->scale, top->scale);
     CPoint o(origin.x - 1, origin.y - 1);
     cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
     cairo_set_line_width(cr, 1);
@@ -107,7 +113,7 @@ void PaintWindow(HWND hwnd, HWND top, const CRect& parentClip, cairo_t* cr) {
     cairo_stroke(cr);
     cairo_destroy(cr);
   }
-  HDC dc = CreateSurfaceDC(top->frame, origin.x, origin.y, clip, CurrentBackend().Dpi(), cr);
+  HDC dc = CreateSurfaceDC(top->frame, origin.x, origin.y, clip, kDesignDpi, top->scale, cr);
   hwnd->paintDC = dc;
   SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   if (g_live.count(hwnd)) SendMessageA(hwnd, WM_PAINT, 0, 0);
@@ -136,6 +142,8 @@ LRESULT BaseWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTEXT:
       hwnd->text = reinterpret_cast<const char*>(lParam) ? reinterpret_cast<const char*>(lParam) : "";
+      // A top-level window's text is its title for the window manager.
+      if (hwnd->native) CurrentBackend().SetNativeTitle(hwnd->native, AnsiToUtf8(hwnd->text.GetString(), -1).c_str());
       MarkDirty(hwnd);
       return TRUE;
     case WM_GETTEXT: {
@@ -191,7 +199,17 @@ HWND CreateWindowHandle(DWORD exStyle, const char* className, const char* text, 
     hwnd->owner = parent ? TopLevelOf(parent) : nullptr;
     // The first window is what makes the process pay for a display.
     Backend& backend = CurrentBackend();
-    hwnd->native = backend.CreateNative(hwnd->rect, (style & WS_POPUP) != 0, text);
+    hwnd->scale = DisplayScale();
+    NativeWindowInfo info;
+    info.rect = ToDevice(hwnd->rect, hwnd->scale);
+    info.kind = hwnd->className == KELD_TOOLTIP_CLASS  ? WindowKind::Tooltip
+                : hwnd->className == KELD_DIALOG_CLASS ? WindowKind::Dialog
+                                                       : WindowKind::Normal;
+    info.frameless = (style & WS_CAPTION) != WS_CAPTION;
+    info.owner = hwnd->owner ? hwnd->owner->native : nullptr;
+    std::string title = AnsiToUtf8(text, -1);
+    info.title = title.c_str();
+    hwnd->native = backend.CreateNative(info);
     EnsureFrame(hwnd);
   }
   g_live.insert(hwnd);
@@ -226,6 +244,7 @@ void DestroyWindowHandle(HWND hwnd) {
     auto& sib = hwnd->parent->children;
     sib.erase(std::remove(sib.begin(), sib.end(), hwnd), sib.end());
   }
+  FocusWindowGone(hwnd);
   if (hwnd->native) CurrentBackend().DestroyNative(hwnd->native);
   if (hwnd->frame) cairo_surface_destroy(hwnd->frame);
   if (hwnd->freeExtra) hwnd->freeExtra(hwnd);
@@ -267,6 +286,7 @@ void PaintTopLevel(HWND top) {
   EnsureFrame(top);
   cairo_t* cr = cairo_create(top->frame);
   PaintWindow(top, top, CRect(0, 0, top->rect.Width(), top->rect.Height()), cr);
+  if (g_live.count(top)) PaintFocusRect(top, cr);
   cairo_destroy(cr);
   if (g_live.count(top)) {
     cairo_surface_flush(top->frame);
@@ -295,16 +315,23 @@ void HandleEvent(const Event& event) {
     if (top) top->needsPaint = true;
     return;
   }
-  CPoint screen(event.screenX, event.screenY);
+  if (event.type == EventType::Moved) {
+    // The window manager placed the window: input maps from where it is now.
+    CPoint at = ToDesign(CPoint(event.screenX, event.screenY), top ? top->scale : 1.0);
+    if (top) top->rect.MoveToXY(at.x, at.y);
+    return;
+  }
+  CPoint screen = ToDesign(CPoint(event.screenX, event.screenY), DisplayScale());
   if (event.type == EventType::KeyDown) {
-    HWND target = g_modal.empty() ? top : g_modal.back();
+    HWND target = !g_modal.empty() ? g_modal.back() : top ? top : TopLevelOf(GetFocus());
+    SetShiftHeld(event.shift);
     if (target) {
       MSG msg{target, WM_KEYDOWN, event.key, 0, 0, {screen.x, screen.y}};
       DispatchMsg(msg);
     }
     return;
   }
-  if (event.type == EventType::Leave) return;
+  if (event.type == EventType::Leave && g_capture) return;
   HWND target = g_capture;
   if (!target) {
     // The pointer may be over another of our windows than the one reporting.
@@ -315,14 +342,22 @@ void HandleEvent(const Event& event) {
             CRect(w->rect).PtInRect(screen))
           top = w;
     }
-    if (!top || !InputAllowed(top)) return;
+    if (!top || event.type == EventType::Leave) {
+      // Off our windows: whatever was under the pointer is left.
+      if (!top) PointerOver(nullptr);
+      return;
+    }
+    if (!InputAllowed(top)) return;
     CPoint client = screen - ScreenOrigin(top);
     target = ChildFromPoint(top, client);
     if (!target) target = top;
+    PointerOver(target);
+    if (!g_live.count(target)) return;
   }
   UINT message = WM_MOUSEMOVE;
   UINT flags = 0;
-  if (event.type == EventType::ButtonDown) message = event.button == 3 ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+  if (event.type == EventType::ButtonDown)
+    message = event.button == 3 ? WM_RBUTTONDOWN : LeftPressMessage(target, screen, CurrentBackend().NowMs());
   if (event.type == EventType::ButtonUp) message = event.button == 3 ? WM_RBUTTONUP : WM_LBUTTONUP;
   if (event.type == EventType::ButtonDown && event.button != 1 && event.button != 3) return;
   if (event.type == EventType::ButtonUp && event.button != 1 && event.button != 3) return;
@@ -354,7 +389,7 @@ bool FireDueTimers() {
                            [&](const Timer& x) { return x.hwnd == t.hwnd && x.id == t.id; });
     if (it == g_timers.end() || it->due > now) continue;
     it->due = now + std::max<UINT>(it->period, 1);
-    CPoint pos = CurrentBackend().PointerPos();
+    CPoint pos = DesignPointerPos();
     MSG msg{t.hwnd, WM_TIMER, t.id, 0, static_cast<DWORD>(now), {pos.x, pos.y}};
     DispatchMsg(msg);
   }
@@ -365,7 +400,7 @@ void PumpPending() {
   for (int guard = 0; guard < 10000 && !g_posted.empty(); ++guard) {
     MSG msg = g_posted.front();
     g_posted.pop_front();
-    CPoint pos = CurrentBackend().PointerPos();
+    CPoint pos = DesignPointerPos();
     msg.pt = {pos.x, pos.y};
     DispatchMsg(msg);
   }
@@ -455,7 +490,7 @@ HDC GetDC(HWND hwnd) {
   EnsureFrame(top);
   CPoint o = FrameOrigin(hwnd);
   CRect clip(o.x, o.y, o.x + hwnd->rect.Width(), o.y + hwnd->rect.Height());
-  return CreateSurfaceDC(top->frame, o.x, o.y, clip, CurrentBackend().Dpi());
+  return CreateSurfaceDC(top->frame, o.x, o.y, clip, kDesignDpi, top->scale);
 }
 
 int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc); }
@@ -466,14 +501,14 @@ DWORD GetMessagePos() {
 
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
-  CPoint p = CurrentBackend().PointerPos();
+  CPoint p = DesignPointerPos();
   *point = p;
   return TRUE;
 }
 
 int GetSystemMetrics(int index) {
-  if (index == SM_CXSCREEN) return CurrentBackend().ScreenSize().cx;
-  if (index == SM_CYSCREEN) return CurrentBackend().ScreenSize().cy;
+  if (index == SM_CXSCREEN) return DesignScreenSize().cx;
+  if (index == SM_CYSCREEN) return DesignScreenSize().cy;
   return 0;
 }
 
@@ -646,6 +681,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam), pt); return 0;
     case WM_LBUTTONUP: OnLButtonUp(static_cast<UINT>(wParam), pt); return 0;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(static_cast<UINT>(wParam), pt); return 0;
+    case WM_MOUSELEAVE: OnMouseLeave(); return 0;
     case WM_RBUTTONDOWN: OnRButtonDown(static_cast<UINT>(wParam), pt); return 0;
     case WM_RBUTTONUP: OnRButtonUp(static_cast<UINT>(wParam), pt); return 0;
     case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), pt); return 0;
@@ -683,6 +720,8 @@ void CWnd::OnPaint() { Default(); }
 BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnMouseLeave() { Default(); }
 void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
@@ -817,7 +856,7 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
   bool changed = r != m_hWnd->rect;
   m_hWnd->rect = r;
   if (!m_hWnd->parent) {
-    if (changed) CurrentBackend().MoveNative(m_hWnd->native, r);
+    if (changed) CurrentBackend().MoveNative(m_hWnd->native, ToDevice(r, m_hWnd->scale));
     EnsureFrame(m_hWnd);
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
@@ -836,14 +875,22 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
   if (!IsWindow(m_hWnd)) return;
-  CRect area(CPoint(0, 0), CurrentBackend().ScreenSize());
   CWnd* owner = alternateOwner ? alternateOwner : GetOwner();
+  CRect area;
   if (m_hWnd->parent) {
     GetParent()->GetClientRect(&area);
   } else if (owner && owner->IsWindowVisible()) {
     owner->GetWindowRect(&area);
   }
   CRect mine = m_hWnd->rect;
+  if (!m_hWnd->parent) {
+    // Over the owner, but whole on the monitor that holds it (or the pointer).
+    CRect monitor = MonitorForPlacement(area);
+    if (area.IsRectEmpty()) area = monitor;
+    CRect placed = CenteredOn(mine.Size(), area, monitor);
+    SetWindowPos(nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    return;
+  }
   int x = area.left + (area.Width() - mine.Width()) / 2;
   int y = area.top + (area.Height() - mine.Height()) / 2;
   SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -936,6 +983,8 @@ BOOL CWnd::KillTimer(UINT_PTR id) {
 
 CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
 CWnd* CWnd::GetCapture() { return FromHandle(g_capture); }
+CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 
 CDC* CWnd::GetDC() {
   HDC dc = ::GetDC(m_hWnd);

@@ -84,6 +84,9 @@ public:
   BOOL KillTimer(UINT_PTR id);
   CWnd* SetCapture();
   static CWnd* GetCapture();
+  // The keyboard focus (Tab moves it between a dialog's WS_TABSTOP controls).
+  CWnd* SetFocus();
+  static CWnd* GetFocus();
 
   CDC* GetDC();
   int ReleaseDC(CDC* dc);
@@ -99,6 +102,9 @@ protected:
   virtual BOOL OnEraseBkgnd(CDC* dc);
   virtual void OnLButtonDown(UINT flags, CPoint point);
   virtual void OnLButtonUp(UINT flags, CPoint point);
+  virtual void OnLButtonDblClk(UINT flags, CPoint point);
+  // The pointer has left the window (onto another, or off ours).
+  virtual void OnMouseLeave();
   virtual void OnRButtonDown(UINT flags, CPoint point);
   virtual void OnRButtonUp(UINT flags, CPoint point);
   virtual void OnMouseMove(UINT flags, CPoint point);

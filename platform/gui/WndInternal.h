@@ -30,6 +30,7 @@ struct HWND__ {
   std::function<void(HWND)> freeExtra;
   // Top-level windows only.
   keld::gui::NativeWindow* native = nullptr;
+  double scale = 1.0;  // device pixels of the frame per design unit
   cairo_surface_t* frame = nullptr;
   bool needsPaint = false;
   HDC paintDC = nullptr;  // the DC of the paint cycle in progress

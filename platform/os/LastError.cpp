@@ -44,6 +44,7 @@ const ErrorRow kMessages[] = {
     {ERROR_BUSY, "The requested resource is in use."},
     {ERROR_ALREADY_EXISTS, "Cannot create a file when that file already exists."},
     {ERROR_BAD_EXE_FORMAT, "%1 is not a valid Win32 application."},
+    {ERROR_FILE_TOO_LARGE, "The file size exceeds the limit allowed and cannot be saved."},
     {ERROR_FILENAME_EXCED_RANGE, "The filename or extension is too long."},
     {ERROR_DIRECTORY, "The directory name is invalid."},
     {ERROR_RESOURCE_DATA_NOT_FOUND,
@@ -92,6 +93,7 @@ const ErrnoRow kErrnoMap[] = {
     {EWOULDBLOCK, ERROR_LOCK_VIOLATION},
     {ENOTSUP, ERROR_NOT_SUPPORTED},
     {EIO, ERROR_GEN_FAILURE},
+    {EFBIG, ERROR_FILE_TOO_LARGE},
 };
 
 }  // namespace

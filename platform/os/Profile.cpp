@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -50,11 +51,29 @@ DWORD CopyValue(std::string_view value, char* buffer, DWORD size) {
   return static_cast<DWORD>(count);
 }
 
-}  // namespace
+// The default loses its trailing blanks, as the platform's does.
+DWORD CopyDefault(const char* defaultValue, char* buffer, DWORD size) {
+  std::string_view fallback = defaultValue ? defaultValue : "";
+  while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t')) fallback.remove_suffix(1);
+  return CopyValue(fallback, buffer, size);
+}
 
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
-                               char* buffer, DWORD size, const char* fileName) {
-  if (!buffer || size == 0) return 0;
+// No exception leaves the engine (out of memory on a huge file, above all): it
+// becomes a failure with its code.
+template <typename Body>
+BOOL Guarded(Body body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  } catch (...) {
+    SetLastError(ERROR_GEN_FAILURE);
+  }
+  return FALSE;
+}
+
+DWORD GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, DWORD size,
+                       const char* fileName) {
   std::string bytes;
   bool read = ReadProfileBytes(fileName, bytes);
   int readError = errno;
@@ -71,14 +90,10 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
     return CopyValue(value, buffer, size);
   }
   SetLastError(read ? ERROR_FILE_NOT_FOUND : Win32ErrorFromErrno(readError));
-  // The default loses its trailing blanks, as the platform's does.
-  std::string_view fallback = defaultValue ? defaultValue : "";
-  while (!fallback.empty() && (fallback.back() == ' ' || fallback.back() == '\t')) fallback.remove_suffix(1);
-  return CopyValue(fallback, buffer, size);
+  return CopyDefault(defaultValue, buffer, size);
 }
 
-BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
-                                const char* fileName) {
+BOOL WriteProfileString(const char* section, const char* key, const char* value, const char* fileName) {
   // All null is the platform's "flush the cache": nothing is cached here.
   if (!section && !key && !value) return TRUE;
   if (!section || !fileName || HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value)) {
@@ -96,7 +111,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
                             [&](std::string& bytes) { return ProfileSetValue(bytes, sectionName, keyName, text); });
 }
 
-BOOL WritePrivateProfileSectionA(const char* section, const char* text, const char* fileName) {
+BOOL WriteProfileSection(const char* section, const char* text, const char* fileName) {
   if (!section || !fileName || HasLineEnd(section)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -114,4 +129,28 @@ BOOL WritePrivateProfileSectionA(const char* section, const char* text, const ch
   }
   return RewriteProfileFile(fileName,
                             [&](std::string& bytes) { return ProfileReplaceSection(bytes, sectionName, entries); });
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, DWORD size, const char* fileName) {
+  if (!buffer || size == 0) return 0;
+  try {
+    return GetProfileString(section, key, defaultValue, buffer, size, fileName);
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  } catch (...) {
+    SetLastError(ERROR_GEN_FAILURE);
+  }
+  return CopyDefault(defaultValue, buffer, size);
+}
+
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* fileName) {
+  return Guarded([&] { return WriteProfileString(section, key, value, fileName); });
+}
+
+BOOL WritePrivateProfileSectionA(const char* section, const char* text, const char* fileName) {
+  return Guarded([&] { return WriteProfileSection(section, text, fileName); });
 }

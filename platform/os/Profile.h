@@ -1,8 +1,14 @@
 // The profile (INI file) functions, with the Windows semantics the settings need,
 // and what Windows lacks for files that several programs of several users share:
-// every write is a read-modify-write under an advisory lock, published by writing a
-// temporary file beside it, fsync and rename, so that concurrent writers of
-// different keys keep each other's keys and a crash never leaves a damaged file.
+// every write is a read-modify-write under a lock on the folder, published by
+// writing a temporary file beside it, fsync and rename, so that concurrent writers
+// of different keys keep each other's keys and a crash never leaves a damaged file.
+// Paths may use "\\" for "/". A file larger than kMaxProfileFileSize
+// (ProfileFileIo.h) reads as missing and refuses writes (ERROR_FILE_TOO_LARGE); a
+// writer that cannot get the lock in kProfileLockWaitMs fails with
+// ERROR_SHARING_VIOLATION; a file this process may not write, or with a second
+// name (hard link), refuses writes with ERROR_ACCESS_DENIED. No exception leaves
+// these functions.
 #ifndef KELD_OS_PROFILE_H
 #define KELD_OS_PROFILE_H
 
@@ -12,7 +18,7 @@
 #include <string>
 
 // Copies the value of key in section (both compared ignoring case, first match
-// wins, the value trimmed) into buffer, or defaultValue when there is none. Returns
+// wins, the value trimmed and one pair of enclosing quotes removed) into buffer, or defaultValue when there is none. Returns
 // the number of characters copied without the NUL; a value that does not fit is cut
 // to size-1 characters and size-1 is returned, as the API does. A null key copies
 // the section's key names, a null section the section names, each NUL-terminated
@@ -35,10 +41,11 @@ BOOL WritePrivateProfileSectionA(const char* section, const char* text, const ch
 // The primitive under every write above: reads the file's bytes (empty when it
 // does not exist), lets edit change them, and publishes the result under the lock.
 // edit returns false to leave the file as it is. Shared-folder safety (no symlink
-// followed, mode 0666 and the ACL kept, another user's file in a sticky folder
-// rewritten in place) is applied here, so other INI editors use it too. The lock is
-// the file "<fileName>.lock" beside it; the text given to edit is the file's bytes
-// as stored (use the rules of platform/os/ProfileParser.h to change them).
+// or hard link followed, mode 0666 and the ACL kept, another user's file in a
+// sticky folder rewritten in place under a rollback journal) is applied here, so
+// other INI editors use it too. The lock is flock on the folder itself; the text
+// given to edit is the file's bytes as stored (use the rules of
+// platform/os/ProfileParser.h to change them).
 BOOL RewriteProfileFile(const char* fileName, const std::function<bool(std::string&)>& edit);
 
 #endif

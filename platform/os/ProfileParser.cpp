@@ -147,6 +147,12 @@ bool ProfileNamesEqual(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string_view ProfileUnquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
 bool ProfileFindValue(std::string_view bytes, std::string_view section, std::string_view key,
                       std::string_view& value) {
   section = ProfileTrim(section);
@@ -161,7 +167,7 @@ bool ProfileFindValue(std::string_view bytes, std::string_view section, std::str
       inSection = ProfileNamesEqual(line.name, section);
       seenSection = inSection;
     } else if (inSection && line.kind == ProfileLineKind::Entry && ProfileNamesEqual(line.name, key)) {
-      value = line.value;
+      value = ProfileUnquote(line.value);
       return true;
     }
   }
@@ -258,20 +264,26 @@ bool ProfileRemoveKey(std::string& bytes, std::string_view section, std::string_
 
 bool ProfileRemoveSection(std::string& bytes, std::string_view section) {
   section = ProfileTrim(section);
-  Document doc = Parse(bytes);
-  std::vector<ProfileLine> kept;
-  kept.reserve(doc.lines.size());
+  // Whole lines, with their own line ends, are cut out of the text; every other
+  // byte stays as it was.
+  std::string kept;
   bool removed = false, dropping = false;
-  for (const ProfileLine& line : doc.lines) {
+  size_t keptFrom = 0;
+  CProfileLineReader reader(bytes);
+  ProfileLine line;
+  while (reader.Next(line)) {
+    const size_t start = static_cast<size_t>(line.text.data() - bytes.data());
     if (line.kind == ProfileLineKind::Section) {
-      dropping = ProfileNamesEqual(line.name, section);
-      removed = removed || dropping;
+      const bool drop = ProfileNamesEqual(line.name, section);
+      if (drop && !dropping) kept.append(bytes, keptFrom, start - keptFrom);
+      if (!drop && dropping) keptFrom = start;
+      dropping = drop;
+      removed = removed || drop;
     }
-    if (!dropping) kept.push_back(line);
   }
   if (!removed) return false;
-  doc.lines.swap(kept);
-  bytes = Render(doc);
+  if (!dropping) kept.append(bytes, keptFrom, std::string::npos);
+  bytes.swap(kept);
   return true;
 }
 

@@ -7,8 +7,9 @@
 // section header (the name runs to the first ']' or the line's end), ';' starts a
 // comment, and a line holding '=' is an entry. Names and values are trimmed of
 // white space; names are compared with the ANSI case fold. Lookups use the first
-// section of a name and, in it, the first entry of a key. Every edit writes all
-// lines back with CRLF, keeping blank, comment and unparsed lines as they were.
+// section of a name and, in it, the first entry of a key. Every edit but section
+// removal writes all lines back with CRLF, keeping blank, comment and unparsed
+// lines as they were.
 #ifndef KELD_OS_PROFILEPARSER_H
 #define KELD_OS_PROFILEPARSER_H
 
@@ -43,7 +44,11 @@ private:
 std::string_view ProfileTrim(std::string_view text);
 bool ProfileNamesEqual(std::string_view a, std::string_view b);
 
-// The value of key in the first section named section; false when there is none.
+// A value as a reader gets it: one pair of matching quotes (' or ") around it
+// removed, as the platform does.
+std::string_view ProfileUnquote(std::string_view value);
+// The value of key in the first section named section, unquoted; false when there
+// is none.
 bool ProfileFindValue(std::string_view bytes, std::string_view section, std::string_view key,
                       std::string_view& value);
 // Section names in file order (every header, duplicates included).
@@ -59,7 +64,8 @@ bool ProfileSetValue(std::string& bytes, std::string_view section, std::string_v
 // Removes every entry of key in the first section of the name, so that no earlier
 // shadowed duplicate comes back into view.
 bool ProfileRemoveKey(std::string& bytes, std::string_view section, std::string_view key);
-// Removes every section of the name, header and body.
+// Removes every section of the name, header and body, found as the reader finds
+// sections; every other byte of the text is kept as it was.
 bool ProfileRemoveSection(std::string& bytes, std::string_view section);
 // Replaces the entries of the first section of the name with the given lines
 // ("key=value"), creating the section when missing; its comments stay.

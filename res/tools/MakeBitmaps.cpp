@@ -1,9 +1,16 @@
 // Draws the library's pictures (program logos and dialog backgrounds) and writes
 // them as PNG files and as a C++ source that embeds them.
-// Usage: MakeBitmaps <output folder> <output .cpp>
+// Usage: MakeBitmaps <output folder> <output .cpp> <catalogue source> <brand> <tagline>
+// The logos take their marks from the program names of the catalogue's source.
 #include <cairo.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -37,65 +44,131 @@ void HsvToRgb(double h, double s, double v, int& r, int& g, int& b) {
   b = static_cast<int>((bb + m) * 255);
 }
 
-// A 125 by 80 logo on the key colour RGB(255,128,255). Edges are drawn without
-// antialiasing so that no pixel mixes with the key colour.
-cairo_surface_t* Logo(int id) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 125, 80);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  Rgb(cr, 255, 128, 255);
-  cairo_paint(cr);
+// The dark left panel behind the logos, where their edges are seen.
+const int kPanelR = 22, kPanelG = 44, kPanelB = 64;
+
+// A logo's mark from its program's catalogue name: the initials of its first two
+// words ("Kestadel Pipe" KP, "Brakvell" B); digits and signs are not initials.
+std::string MarkOf(const std::string& name) {
+  std::string mark;
+  bool wordStart = true;
+  for (char c : name) {
+    if (c == ' ') {
+      wordStart = true;
+      continue;
+    }
+    if (wordStart && std::isalpha(static_cast<unsigned char>(c)) && mark.size() < 2)
+      mark += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    wordStart = false;
+  }
+  return mark.empty() ? "?" : mark;
+}
+
+// Drawn antialiased on transparency, then laid on the key colour RGB(255,128,255):
+// a pixel the shape covers fully keeps its colour, an edge pixel is mixed with the
+// panel it will be shown on, and an untouched pixel becomes the key colour, so
+// that no pink fringe ever shows.
+cairo_surface_t* OntoKeyColour(cairo_surface_t* argb) {
+  int w = cairo_image_surface_get_width(argb), h = cairo_image_surface_get_height(argb);
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_surface_flush(argb);
+  const unsigned char* src = cairo_image_surface_get_data(argb);
+  unsigned char* dst = cairo_image_surface_get_data(out);
+  int ss = cairo_image_surface_get_stride(argb), ds = cairo_image_surface_get_stride(out);
+  for (int y = 0; y < h; ++y) {
+    auto* in = reinterpret_cast<const std::uint32_t*>(src + y * ss);
+    auto* px = reinterpret_cast<std::uint32_t*>(dst + y * ds);
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t v = in[x];
+      unsigned a = v >> 24;
+      if (a == 0) {
+        px[x] = 0xFF80FF;
+        continue;
+      }
+      // Premultiplied: colour + panel * (1 - alpha).
+      auto mix = [a](unsigned c, int panel) {
+        return std::min(255u, c + static_cast<unsigned>(panel) * (255 - a) / 255);
+      };
+      px[x] = (mix((v >> 16) & 0xFF, kPanelR) << 16) | (mix((v >> 8) & 0xFF, kPanelG) << 8) | mix(v & 0xFF, kPanelB);
+    }
+  }
+  cairo_surface_mark_dirty(out);
+  return out;
+}
+
+// A 125 by 80 logo: an emblem with the program's mark and three bars. Everything
+// stays in the top 72 rows, clear of the about box's first button below it.
+cairo_surface_t* Logo(int id, const std::string& name, bool common) {
+  cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 125, 80);
+  cairo_t* cr = cairo_create(argb);
   int index = id - 1207;
   int r, g, b;
-  HsvToRgb(std::fmod(index * 47.0, 360.0), 0.65, 0.75, r, g, b);
-  bool common = id == 1220;
-  if (common) { r = 40; g = 70; b = 120; }
-  // Emblem: a shape chosen by the id, with a monogram.
+  HsvToRgb(std::fmod(index * 47.0, 360.0), 0.62, 0.80, r, g, b);
+  if (common) {
+    r = 64;
+    g = 132;
+    b = 196;
+  }
   Rgb(cr, r, g, b);
-  switch (index % 4) {
-    case 0: cairo_arc(cr, 40, 40, 32, 0, 2 * kPi); break;
-    case 1: RoundedRect(cr, 8, 8, 64, 64, 12); break;
+  const double cx = 38, cy = 36;
+  switch (common ? 0 : index % 4) {
+    case 0: cairo_arc(cr, cx, cy, 32, 0, 2 * kPi); break;
+    case 1: RoundedRect(cr, cx - 31, cy - 31, 62, 62, 12); break;
     case 2:
-      cairo_move_to(cr, 40, 6);
-      cairo_line_to(cr, 76, 74);
-      cairo_line_to(cr, 4, 74);
+      cairo_move_to(cr, cx, cy - 33);
+      cairo_line_to(cr, cx + 35, cy + 31);
+      cairo_line_to(cr, cx - 35, cy + 31);
       cairo_close_path(cr);
       break;
     default:
-      cairo_move_to(cr, 40, 4);
-      cairo_line_to(cr, 76, 40);
-      cairo_line_to(cr, 40, 76);
-      cairo_line_to(cr, 4, 40);
+      cairo_move_to(cr, cx, cy - 34);
+      cairo_line_to(cr, cx + 34, cy);
+      cairo_line_to(cr, cx, cy + 34);
+      cairo_line_to(cr, cx - 34, cy);
       cairo_close_path(cr);
       break;
   }
   cairo_fill(cr);
+  if (common) {
+    // The family's own mark: a ring inside the disc.
+    Rgb(cr, 255, 255, 255);
+    cairo_set_line_width(cr, 2);
+    cairo_arc(cr, cx, cy, 27, 0, 2 * kPi);
+    cairo_stroke(cr);
+  }
+  std::string mark = common ? "V" : MarkOf(name);
   Rgb(cr, 255, 255, 255);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_font_options_t* o = cairo_font_options_create();
-  cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_NONE);
-  cairo_set_font_options(cr, o);
-  cairo_font_options_destroy(o);
-  cairo_set_font_size(cr, 26);
-  std::string mark = common ? "K" : std::string(1, static_cast<char>('A' + index));
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, mark.size() > 1 ? 22 : 28);
   cairo_text_extents_t e;
   cairo_text_extents(cr, mark.c_str(), &e);
-  cairo_move_to(cr, 40 - e.width / 2 - e.x_bearing, 40 - e.height / 2 - e.y_bearing + (index % 4 == 2 ? 10 : 0));
+  double shift = (!common && index % 4 == 2) ? 9 : 0;  // a triangle's weight is low
+  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing + shift);
   cairo_show_text(cr, mark.c_str());
-  // Three bars right of the emblem.
+  // Three bars right of the emblem, each lighter than the one above, so that all
+  // three show on the dark panel.
   for (int i = 0; i < 3; ++i) {
-    Rgb(cr, r * (3 - i) / 3, g * (3 - i) / 3, b * (3 - i) / 3);
-    cairo_rectangle(cr, 84, 14 + i * 20, 34 - i * 8, 12);
+    double t = i * 0.3;
+    cairo_set_source_rgb(cr, (r + (255 - r) * t) / 255.0, (g + (255 - g) * t) / 255.0, (b + (255 - b) * t) / 255.0);
+    RoundedRect(cr, 82, 12 + i * 19, 36 - i * 9, 11, 2);
     cairo_fill(cr);
   }
   cairo_destroy(cr);
-  return s;
+  cairo_surface_t* logo = OntoKeyColour(argb);
+  cairo_surface_destroy(argb);
+  return logo;
 }
+
+// The header's brand: the family's company, a large name and its full name beside.
+struct Brand {
+  std::string name;
+  std::string tagline;
+};
 
 // A 500 by 286 dialog background: a dark band along the top and the bottom, a
 // dark left panel, a light panel right of x 165 from y 75 down, and, for the about
 // box, three dark buttons of 121 by 20 at (23,115), (23,139) and (23,164).
-cairo_surface_t* Background(bool buttons) {
+cairo_surface_t* Background(bool buttons, const Brand& brand) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 500, 286);
   cairo_t* cr = cairo_create(s);
   cairo_pattern_t* left = cairo_pattern_create_linear(0, 0, 0, 286);
@@ -106,8 +179,8 @@ cairo_surface_t* Background(bool buttons) {
   cairo_pattern_destroy(left);
   // Light panel with a soft gradient.
   cairo_pattern_t* panel = cairo_pattern_create_linear(165, 75, 500, 266);
-  cairo_pattern_add_color_stop_rgb(panel, 0, 0.96, 0.97, 0.95);
-  cairo_pattern_add_color_stop_rgb(panel, 1, 0.86, 0.90, 0.88);
+  cairo_pattern_add_color_stop_rgb(panel, 0, 0.97, 0.98, 0.96);
+  cairo_pattern_add_color_stop_rgb(panel, 1, 0.89, 0.92, 0.90);
   cairo_set_source(cr, panel);
   cairo_rectangle(cr, 165, 75, 335, 191);
   cairo_fill(cr);
@@ -122,11 +195,21 @@ cairo_surface_t* Background(bool buttons) {
     cairo_arc(cr, 480, 75, 30.0 + i * 14, kPi, 1.5 * kPi);
     cairo_stroke(cr);
   }
+  // The brand, its full name beside it in small capitals.
   Rgb(cr, 226, 236, 230);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 24);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 26);
   cairo_move_to(cr, 189, 58);
-  cairo_show_text(cr, "OstrelKeld");
+  cairo_show_text(cr, brand.name.c_str());
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, brand.name.c_str(), &e);
+  std::string tagline;
+  for (char c : brand.tagline) tagline += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  Rgb(cr, 127, 171, 157);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 10);
+  cairo_move_to(cr, 189 + e.x_advance + 10, 57);
+  cairo_show_text(cr, tagline.c_str());
   // Top and bottom bands.
   Rgb(cr, 12, 22, 34);
   cairo_rectangle(cr, 0, 0, 500, 20);
@@ -138,19 +221,62 @@ cairo_surface_t* Background(bool buttons) {
   cairo_fill(cr);
   if (buttons) {
     for (int y : {115, 139, 164}) {
+      // The outline on half-pixel centres, so that its one pixel is crisp.
       Rgb(cr, 8, 30, 40);
-      RoundedRect(cr, 23, y, 121, 20, 4);
+      RoundedRect(cr, 23.5, y + 0.5, 120, 19, 4);
       cairo_fill_preserve(cr);
       Rgb(cr, 91, 158, 98);
       cairo_set_line_width(cr, 1);
       cairo_stroke(cr);
+      // The bullet on the middle of the label's text (drawn from 2 below the top).
       Rgb(cr, 127, 171, 157);
-      cairo_arc(cr, 36, y + 10, 4, 0, 2 * kPi);
+      cairo_arc(cr, 36.5, y + 8.5, 3.5, 0, 2 * kPi);
       cairo_fill(cr);
     }
   }
   cairo_destroy(cr);
   return s;
+}
+
+// The look of a button of the about box under the pointer: lighter, with a
+// brighter outline; the key colour outside its rounded corners.
+cairo_surface_t* HoveredButton() {
+  cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 121, 20);
+  cairo_t* cr = cairo_create(argb);
+  Rgb(cr, 24, 70, 78);
+  RoundedRect(cr, 0.5, 0.5, 120, 19, 4);
+  cairo_fill_preserve(cr);
+  Rgb(cr, 149, 197, 148);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  Rgb(cr, 222, 236, 226);
+  cairo_arc(cr, 13.5, 8.5, 3.5, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_t* out = OntoKeyColour(argb);
+  cairo_surface_destroy(argb);
+  return out;
+}
+
+// The logo resource and catalogue name of each row of the catalogue's source:
+// lines of the form  Add(new CProgram(id, "name", "store", "exe", year, logo));
+// a logo given by name (the common one) is not a number and is left out.
+std::map<int, std::string> LogoNames(const std::string& catalogueSource) {
+  std::map<int, std::string> names;
+  std::ifstream in(catalogueSource);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::size_t at = line.find("new CProgram(");
+    if (at == std::string::npos) continue;
+    std::size_t q1 = line.find('"', at);
+    std::size_t q2 = q1 == std::string::npos ? q1 : line.find('"', q1 + 1);
+    std::size_t close = line.rfind(')');
+    std::size_t comma = close == std::string::npos ? close : line.rfind(',', close);
+    if (q2 == std::string::npos || comma == std::string::npos) continue;
+    int logo = std::atoi(line.c_str() + comma + 1);
+    if (logo > 0 && !names.count(logo)) names[logo] = line.substr(q1 + 1, q2 - q1 - 1);
+  }
+  return names;
 }
 
 struct Png {
@@ -166,15 +292,20 @@ cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int le
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: MakeBitmaps <folder> <source.cpp>\n");
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: MakeBitmaps <folder> <source.cpp> <catalogue.cpp> <brand> <tagline>\n");
     return 2;
   }
   std::string folder = argv[1];
+  std::map<int, std::string> names = LogoNames(argv[3]);
+  Brand brand{argv[4], argv[5]};
   std::vector<std::pair<int, cairo_surface_t*>> pictures;
-  for (int id = 1207; id <= 1222; ++id) pictures.emplace_back(id, Logo(id));
-  pictures.emplace_back(1224, Background(true));
-  pictures.emplace_back(4016, Background(false));
+  // Logo 1220 is the family's common one; a logo no row names gets the family's too.
+  for (int id = 1207; id <= 1222; ++id)
+    pictures.emplace_back(id, Logo(id, names.count(id) ? names[id] : "", id == 1220 || !names.count(id)));
+  pictures.emplace_back(1224, Background(true, brand));
+  pictures.emplace_back(1225, HoveredButton());
+  pictures.emplace_back(4016, Background(false, brand));
 
   FILE* out = std::fopen(argv[2], "w");
   if (!out) return 1;

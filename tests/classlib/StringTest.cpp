@@ -2,11 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 TEST(CString, ConstructsFromNullAndCountedText) {
   EXPECT_TRUE(CString(static_cast<const char*>(nullptr)).IsEmpty());
   EXPECT_EQ(CString("abcdef", 3), "abc");
-  EXPECT_EQ(CString("ab", 10), "ab");
   EXPECT_EQ(CString('x', 3), "xxx");
+  EXPECT_TRUE(CString("ab", 0).IsEmpty());
+  EXPECT_TRUE(CString("ab", -1).IsEmpty());
+}
+
+// Counted text keeps its NULs, as hosts building NUL-separated lists rely on, and
+// so does every operation that works by length.
+TEST(CString, KeepsEmbeddedNuls) {
+  const CString list("a=1\0b=2\0", 8);
+  EXPECT_EQ(list.GetLength(), 8);
+  EXPECT_EQ(list.str(), std::string("a=1\0b=2\0", 8));
+  EXPECT_EQ(list.Left(6).str(), std::string("a=1\0b=", 6));
+  EXPECT_EQ(list.Mid(3).str(), std::string("\0b=2\0", 5));
+  EXPECT_EQ(list.Mid(2, 3).str(), std::string("1\0b", 3));
+  EXPECT_EQ(list.Right(5).str(), std::string("\0b=2\0", 5));
+  CString copy = list;
+  copy += CString("c=3\0", 4);
+  EXPECT_EQ(copy.GetLength(), 12);
+  EXPECT_EQ((list + CString("\0", 1)).GetLength(), 9);
+  CString buffer;
+  std::memcpy(buffer.GetBufferSetLength(5), "x\0y\0z", 5);
+  EXPECT_EQ(buffer.str(), std::string("x\0y\0z", 5));
 }
 
 TEST(CString, IndexingOutsideTheTextGivesNul) {

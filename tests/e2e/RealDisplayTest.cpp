@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +36,13 @@ protected:
     if (m_host > 0) WaitChild(m_host, 0);
   }
   void StartHost(const char* mode) { m_host = StartChild({GUI_DIALOG_HOST, mode}); }
+  // A folder of this test's own for the output of the tools it runs, as tests
+  // run side by side.
+  std::string Runs() {
+    std::string folder = m_out + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
   // Screenshots of the whole screen until one satisfies the check, for a few
   // seconds at most; the last one is kept as name.
   bool ShotUntil(const std::string& name, const std::function<bool(const ScreenImage&)>& check, ScreenImage& shot) {
@@ -87,6 +96,106 @@ TEST_F(RealDisplay, DialogShowsHoversAndClosesFromItsCloseMark) {
 
   // A click on "[X]" ends the modal run as cancelled.
   ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(200 + 485), std::to_string(150 + 8), "click", "1"}), 0);
+  EXPECT_EQ(WaitChild(m_host, 10000), 2);
+  m_host = -1;
+}
+
+// What window managers and task switchers read of the dialog; on this bare
+// server, with no window manager, the dialog takes the keyboard itself and Esc
+// closes it.
+TEST_F(RealDisplay, DialogIsNamedForTheWindowManagerAndTakesTheKeyboard) {
+  StartHost("dialog");
+  ASSERT_GT(m_host, 0);
+  ScreenImage shot;
+  ASSERT_TRUE(ShotUntil("dialog-keyboard.png", [](const ScreenImage& s) {
+    return s.At(kLeft + 250, kTop + 5) == Rgb(12, 22, 34);
+  }, shot)) << "see " << m_out << "/dialog-keyboard.png";
+  ChildOutcome found = RunChild({"xdotool", "search", "--name", "KeldE2E Dialog"}, Runs());
+  ASSERT_EQ(found.exitCode, 0);
+  std::string id = found.out.substr(0, found.out.find('\n'));
+  ChildOutcome props = RunChild({"xprop", "-id", id, "_NET_WM_WINDOW_TYPE", "_NET_WM_NAME", "WM_CLASS",
+                                 "_MOTIF_WM_HINTS"}, Runs());
+  EXPECT_NE(props.out.find("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << props.out;
+  EXPECT_NE(props.out.find("_NET_WM_NAME(UTF8_STRING) = \"KeldE2E Dialog\""), std::string::npos) << props.out;
+  EXPECT_NE(props.out.find("WM_CLASS(STRING) = \"gui_dialog_host\", \"Gui_dialog_host\""), std::string::npos)
+      << props.out;
+  EXPECT_NE(props.out.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x0, 0x0, 0x0, 0x0"), std::string::npos)
+      << props.out;
+  ChildOutcome info = RunChild({"xwininfo", "-id", id}, Runs());
+  EXPECT_NE(info.out.find("Override Redirect State: no"), std::string::npos) << info.out;
+
+  ASSERT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
+  EXPECT_EQ(WaitChild(m_host, 10000), 2);
+  m_host = -1;
+}
+
+// Under a window manager (openbox, when installed) the dialog keeps its place
+// and the size it took from its picture, shows no frame, and after the window
+// manager moves it its close mark is where a click finds it.
+TEST_F(RealDisplay, UnderAWindowManagerTheDialogKeepsItsPlaceSizeAndClicks) {
+  if (!OnPath("openbox")) GTEST_SKIP() << "openbox is needed for this one (tools/install-deps.sh test)";
+  // openbox runs its start-up command once it is ready: a window mapped earlier
+  // in its start-up may never be managed.
+  std::string ready = Runs() + "/openbox.ready";
+  std::filesystem::remove(ready);
+  pid_t wm = StartChild({"openbox", "--sm-disable", "--startup", "touch " + ready}, Runs() + "/openbox.log");
+  ASSERT_GT(wm, 0);
+  struct StopWm {
+    pid_t pid;
+    ~StopWm() {
+      kill(pid, SIGTERM);
+      WaitChild(pid, 5000);
+    }
+  } stop{wm};
+  for (int i = 0; i < 500 && !std::filesystem::exists(ready); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(std::filesystem::exists(ready)) << "openbox did not start";
+  StartHost("dialog");
+  ASSERT_GT(m_host, 0);
+  ScreenImage shot;
+  ASSERT_TRUE(ShotUntil("dialog-managed.png", [](const ScreenImage& s) {
+    return s.At(kLeft + 250, kTop + 5) == Rgb(12, 22, 34) && s.At(kLeft + 498, kTop + 284) != 0;
+  }, shot)) << "see " << m_out << "/dialog-managed.png";
+  ChildOutcome found = RunChild({"xdotool", "search", "--name", "KeldE2E Dialog"}, Runs());
+  std::string id = found.out.substr(0, found.out.find('\n'));
+  ChildOutcome info = RunChild({"xwininfo", "-id", id}, Runs());
+  EXPECT_NE(info.out.find("Absolute upper-left X:  40\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Width: 500\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Height: 286\n"), std::string::npos) << info.out;
+  EXPECT_EQ(shot.At(kLeft + 250, kTop - 3), 0u);  // no title bar above it
+  // The window manager moves it; a click finds "[X]" where it went.
+  ASSERT_EQ(RunTool({"xdotool", "windowmove", id, "100", "200"}), 0);
+  bool moved = false;
+  for (int i = 0; i < 100 && !moved; ++i) {
+    moved = RunChild({"xwininfo", "-id", id}, Runs()).out.find("Absolute upper-left Y:  200\n") != std::string::npos;
+    if (!moved) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(moved);
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(100 + 487), std::to_string(200 + 8), "click", "1"}), 0);
+  EXPECT_EQ(WaitChild(m_host, 10000), 2);
+  m_host = -1;
+}
+
+// On a 120-dpi screen (Xft.dpi) the dialog is shown a quarter larger, at its
+// place scaled too, and a click on the close mark where it is shown closes it.
+TEST_F(RealDisplay, OnAScaledScreenTheDialogIsLargerAndClicksLandWhereItIsDrawn) {
+  ASSERT_EQ(RunTool({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t120"}),
+            0);
+  StartHost("dialog");
+  ASSERT_GT(m_host, 0);
+  const int left = 50, top = 38;  // (40, 30) times 1.25, rounded
+  ScreenImage shot;
+  ASSERT_TRUE(ShotUntil("dialog-120dpi.png", [&](const ScreenImage& s) {
+    return s.At(left + 312, top + 6) == Rgb(12, 22, 34) && s.At(left + 623, top + 356) != 0 &&
+           s.At(left + 627, top + 360) == 0;
+  }, shot)) << "see " << m_out << "/dialog-120dpi.png";
+  ChildOutcome found = RunChild({"xdotool", "search", "--name", "KeldE2E Dialog"}, Runs());
+  std::string id = found.out.substr(0, found.out.find('\n'));
+  ChildOutcome info = RunChild({"xwininfo", "-id", id}, Runs());
+  EXPECT_NE(info.out.find("Width: 625\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Height: 358\n"), std::string::npos) << info.out;
+  // "[X]" at (485, 8) of the dialog's design units.
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(left + 606), std::to_string(top + 10), "click", "1"}), 0);
   EXPECT_EQ(WaitChild(m_host, 10000), 2);
   m_host = -1;
 }

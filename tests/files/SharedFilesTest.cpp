@@ -7,6 +7,9 @@
 
 #include <OstrelKeld/KeldModule.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,6 +131,54 @@ TEST_F(SharedFiles, ReplacesAWholeSection) {
   EXPECT_EQ(Read(file, "c"), "3");
   EXPECT_EQ(Read(file, "d"), "4");
   EXPECT_EQ(Read(file, "a"), "");
+}
+
+// The list as hosts build it: a counted CString with its NULs inside.
+TEST_F(SharedFiles, SectionFromACountedStringKeepsEveryEntry) {
+  CKeldModule module;
+  std::string file = tree.Path("appdata/s.ini");
+  EXPECT_TRUE(module.CreateAndWritePrivateProfileSection("RootKey", CString("a=1\0b=2\0", 8), file.c_str()));
+  EXPECT_EQ(TempTree::ReadFile(file), "[RootKey]\r\na=1\r\nb=2\r\n");
+}
+
+TEST_F(SharedFiles, HelpersTakeBackslashesForSeparators) {
+  CKeldModule module;
+  fs::create_directory(tree.Path("appdata/bs"));
+  const std::string windowsStyle = tree.Path("appdata\\bs\\y.ini");
+  EXPECT_TRUE(module.CreateAndWritePrivateProfileString("S", "K", "v", windowsStyle.c_str()));
+  EXPECT_TRUE(module.CreateAndWritePrivateProfileSection("T", CString("a=1\0", 4), windowsStyle.c_str()));
+  EXPECT_EQ(TempTree::ReadFile(tree.Path("appdata/bs/y.ini")), "[S]\r\nK=v\r\n[T]\r\na=1\r\n");
+  EXPECT_EQ(ModeOf(tree.Path("appdata/bs/y.ini")), 0666u);
+  EXPECT_FALSE(fs::exists(tree.Path("appdata/bs\\y.ini")));
+  TempTree::WriteFile(tree.Path("appdata/bs/empty"), "");
+  module.DeleteFileIfEmpty(tree.Path("appdata\\bs\\empty").c_str());
+  EXPECT_FALSE(fs::exists(tree.Path("appdata/bs/empty")));
+}
+
+// A delete that fails (the folder is not the user's to change) leaves the file's
+// mode as it was: no write bits added on the way.
+TEST_F(SharedFiles, DeletingNeverWidensAFilesMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  const std::string folder = tree.Path("appdata/locked"), file = folder + "/empty";
+  fs::create_directory(folder);
+  fs::permissions(tree.Root(), fs::perms(0755));
+  fs::permissions(tree.Path("appdata"), fs::perms(0755));
+  fs::permissions(folder, fs::perms(0755));
+  TempTree::WriteFile(file, "");
+  ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(3);
+    CKeldModule().DeleteFileIfEmpty(file.c_str());
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(ModeOf(file), 0644u);
 }
 
 TEST_F(SharedFiles, DeletesOnlyEmptyPlainFiles) {

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ProfileSetValue(edited, section, key, value);
       std::string_view found;
       Check(ProfileFindValue(edited, section, key, found));
-      Check(found == ProfileTrim(value.substr(0, value.size())));
+      Check(found == ProfileUnquote(ProfileTrim(value)));
       break;
     }
     case 1: {
@@ -95,18 +95,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Nothing else the reader could see has changed, unless the edit's own section
   // was taken away or rewritten; names with odd bytes fold differently, so compare
   // only plain ones.
-  if (edited != text && op % 4 != 2 && op % 4 != 3) {
+  if (edited != text && op % 4 != 3) {
     auto after = Visible(edited);
     for (const auto& [where, was] : before) {
       if (!PlainLetters(where.first) || !PlainLetters(where.second)) continue;
-      if (where.first == "rootkey" && where.second == "w0") continue;
+      if (where.first == "rootkey" && (where.second == "w0" || op % 4 == 2)) continue;
       auto it = after.find(where);
       Check(it != after.end() && it->second == was);
     }
   }
-  // Whatever was edited is written with CRLF only.
-  if (edited != text)
-    for (std::size_t i = 0; i < edited.size(); ++i)
-      if (edited[i] == '\r') Check(i + 1 < edited.size() && edited[i + 1] == '\n');
+  if (edited != text) {
+    if (op % 4 == 2) {
+      // A removal only cuts lines out: what is left is the text's own bytes.
+      Check(edited.size() < text.size());
+    } else {
+      // Every other edit writes CRLF only.
+      for (std::size_t i = 0; i < edited.size(); ++i)
+        if (edited[i] == '\r') Check(i + 1 < edited.size() && edited[i + 1] == '\n');
+    }
+  }
   return 0;
 }

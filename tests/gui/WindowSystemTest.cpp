@@ -90,15 +90,30 @@ TEST_F(WindowSystemTest, TemplateUnitsBecomePixelsWithTheFontsBaseUnits) {
   EXPECT_STREQ(text, "Message");
 }
 
-TEST_F(WindowSystemTest, BaseUnitsGrowWithTheResolution) {
+// On a 192-dpi screen the dialog keeps its 96-dpi font and units, and the
+// display shows it, and its frame, twice as large.
+TEST_F(WindowSystemTest, ScaledScreensShowTheDesignLayoutLarger) {
   gui->SetDpi(192);
   RecordingDialog dlg;
   ASSERT_TRUE(dlg.CreateIndirect(&kTemplate));
   LOGFONTA lf{};
   dlg.GetFont()->GetLogFont(&lf);
-  EXPECT_EQ(lf.lfHeight, -21);
-  CSize big = DialogBaseUnitsOf(static_cast<HFONT>(dlg.GetFont()->m_hObject), 192);
-  EXPECT_GE(big.cy, 21);
+  EXPECT_EQ(lf.lfHeight, -11);
+  CRect design;
+  dlg.GetWindowRect(&design);
+  CRect shown = keld::gui::NativeRect(dlg.m_hWnd);
+  EXPECT_EQ(shown, CRect(2 * design.left, 2 * design.top, 2 * design.right, 2 * design.bottom));
+  dlg.ShowWindow(SW_SHOW);
+  gui->Pump();
+  EXPECT_EQ(cairo_image_surface_get_width(keld::gui::FrameOf(dlg.m_hWnd)), shown.Width());
+  // Pointer input in screen pixels reaches the dialog in its own units.
+  CWnd* message = dlg.GetDlgItem(4063);
+  CPoint p = OnScreen(*message, 4, 2);
+  gui->Click(2 * p.x + 1, 2 * p.y + 1);
+  CPoint inDialog = p;
+  dlg.ScreenToClient(&inDialog);
+  ASSERT_FALSE(dlg.log.empty());
+  EXPECT_EQ(dlg.log[0], "down " + std::to_string(inDialog.x) + "," + std::to_string(inDialog.y));
 }
 
 TEST_F(WindowSystemTest, ClicksReachNotifyingStaticsOthersFallThrough) {

@@ -121,6 +121,42 @@ TEST_F(SettingsStore, AnUnavailableFolderReadsEmptyAndRefusesWrites) {
   EXPECT_FALSE(module.SetRegistryTHISAPPExternal("Brakvell", "W0", "1"));
 }
 
+// A value hand-edited in quotes reads without them, as on Windows.
+TEST_F(SettingsStore, QuotedValuesReadWithoutTheirQuotes) {
+  ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Brakvell", "W0", "1"));
+  TempTree::WriteFile(File("BRK"), "[RootKey]\r\ncheck for upgrade = \"NO\"\r\nW0=' 39814 '\r\n");
+  EXPECT_EQ(Get("Brakvell", "Check For Upgrade"), "NO");
+  EXPECT_EQ(Get("Brakvell", "W0"), "39814");
+}
+
+// The settings folder is open to everyone, but the file is read-only or another
+// user's: the second user's check answers false and the file stays as it was.
+TEST_F(SettingsStore, PermissionCheckFailsForAFileTheUserMayNotWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Brakvell", "W0", "1"));
+  ASSERT_TRUE(module.KeldInit("Brakvell", nullptr));
+  fs::permissions(tree.Root(), fs::perms(0755));
+  fs::permissions(Folder(), fs::perms(0777));
+  for (unsigned mode : {0444u, 0644u}) {
+    fs::permissions(File("BRK"), fs::perms(mode));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+      _exit(module.CheckKeldFPermissions() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << std::oct << mode;
+    struct stat st;
+    ASSERT_EQ(stat(File("BRK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(Get("Brakvell", "W0"), "1");
+  }
+}
+
 // A settings folder that this user may not write: the check runs as another user.
 TEST_F(SettingsStore, PermissionCheckFailsWhereTheUserMayNotWrite) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";

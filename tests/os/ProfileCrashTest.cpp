@@ -10,11 +10,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <sys/wait.h>
 #include <unordered_map>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,12 @@ TEST(ProfileCrashTest, KilledWriterLeavesEveryFinishedWrite) {
       ASSERT_EQ(entries["K" + std::to_string(i)], std::to_string(i))
           << "trial " << trials << ": finished write of K" << i << " lost";
   }
+  // The next write clears the temporary copies killed writers left.
+  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "Last", "1", file.c_str()));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(tree.Path("appdata")))
+    if (entry.path().filename() != "app.keldf") left.push_back(entry.path().filename().string());
+  EXPECT_TRUE(left.empty()) << left.size() << " left, first " << left.front();
   EXPECT_GE(trials, 100) << "too few trials in the time";
   RecordProperty("trials", trials);
   RecordProperty("writes", lastDone + 1);

@@ -10,11 +10,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <acl/libacl.h>
 #include <sys/acl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -76,12 +78,12 @@ protected:
     GetPrivateProfileStringA("RootKey", key, "dflt", buffer, sizeof buffer, file.c_str());
     return buffer;
   }
-  // Files of the folder other than the store and its lock: leftovers of a write.
+  // Files of the folder other than the store: leftovers of a write.
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(Folder())) {
       std::string name = entry.path().filename().string();
-      if (name != "app.keldf" && name != "app.keldf.lock") names.push_back(name);
+      if (name != "app.keldf") names.push_back(name);
     }
     return names;
   }
@@ -131,14 +133,37 @@ TEST_F(ProfileFaultTest, SymlinkInPlaceOfTheFileIsNeitherReadNorWrittenThrough) 
   EXPECT_EQ(TempTree::ReadFile(target), "[RootKey]\r\nW0=secret\r\n");
 }
 
-TEST_F(ProfileFaultTest, SymlinkInPlaceOfTheLockIsNotFollowed) {
-  TempTree::WriteFile(File(), kOld);
-  std::string target = m_tree.Path("home/planted");
-  ASSERT_EQ(symlink(target.c_str(), (File() + ".lock").c_str()), 0);
-  EXPECT_FALSE(WritePrivateProfileStringA("RootKey", "W0", "1", File().c_str()));
-  EXPECT_EQ(GetLastError(), ERROR_CANT_RESOLVE_FILENAME);
-  EXPECT_FALSE(fs::exists(target)) << "nothing created through the link";
-  EXPECT_EQ(TempTree::ReadFile(File()), kOld);
+// The lock is the folder's own: whatever stands where a lock file used to be is
+// neither used nor made, and writes go on.
+TEST_F(ProfileFaultTest, NothingPlantedAtTheOldLockPathStopsWrites) {
+  const std::string lockPath = File() + ".lock", target = m_tree.Path("home/planted");
+  struct Plant {
+    const char* what;
+    std::function<int()> make;
+  } plants[] = {
+      {"symlink", [&] { return symlink(target.c_str(), lockPath.c_str()); }},
+      {"fifo", [&] { return mkfifo(lockPath.c_str(), 0666); }},
+      {"folder", [&] { return mkdir(lockPath.c_str(), 0777); }},
+      {"device node", [&] { return mknod(lockPath.c_str(), S_IFCHR | 0666, makedev(1, 3)); }},
+      {"nothing", [] { return 0; }},
+  };
+  for (const Plant& plant : plants) {
+    SCOPED_TRACE(plant.what);
+    fs::remove_all(lockPath);
+    TempTree::WriteFile(File(), kOld);
+    if (plant.make() != 0) {
+      // Only root may make a device node; every other plant works for any user.
+      EXPECT_TRUE(errno == EPERM && std::string(plant.what) == "device node") << strerror(errno);
+      continue;
+    }
+    EXPECT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "1", File().c_str()));
+    EXPECT_EQ(Get(File(), "W0"), "1");
+    EXPECT_FALSE(fs::exists(target)) << "nothing created through the link";
+    // The planted entry stays as it was; no lock file is made in its place.
+    std::vector<std::string> expected;
+    if (std::string(plant.what) != "nothing") expected.push_back("app.keldf.lock");
+    EXPECT_EQ(Leftovers(), expected);
+  }
 }
 
 TEST_F(ProfileFaultTest, StorePathThatIsAFolderReadsEmptyAndRefusesWrites) {
@@ -195,7 +220,7 @@ TEST_F(ProfileFaultTest, FullDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(TempTree::ReadFile(file), kOld);
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(mountPoint)) ++entries;
-  EXPECT_EQ(entries, 3u) << "store, lock and filler only";
+  EXPECT_EQ(entries, 2u) << "store and filler only";
   EXPECT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "small", file.c_str())) << "room for a small one";
   EXPECT_EQ(Get(file, "W0"), "small");
   umount2(mountPoint.c_str(), MNT_DETACH);

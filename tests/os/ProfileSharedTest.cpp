@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -66,6 +67,29 @@ std::pair<std::string, int> RunHelper(bool asNobody, const std::vector<std::stri
   return Finish(Start(asNobody, args));
 }
 
+// Runs writers "w<i>_" of keys keys each, alternately as root and as the second
+// user, and counts the keys missing from the file after them all.
+int LostKeys(const std::string& file, int writers, int keys) {
+  std::vector<Child> children;
+  for (int i = 0; i < writers; ++i)
+    children.push_back(Start(i % 2 == 1, {"many", file, "w" + std::to_string(i) + "_", std::to_string(keys)}));
+  for (int i = 0; i < writers; ++i) {
+    auto [out, code] = Finish(children[static_cast<size_t>(i)]);
+    EXPECT_EQ(code, 0) << "writer " << i << ": " << out;
+    EXPECT_EQ(out, "failed=0 broken=0 lost=0\n") << "writer " << i;
+  }
+  std::string bytes = TempTree::ReadFile(file);
+  int lost = 0;
+  for (int i = 0; i < writers; ++i)
+    for (int k = 0; k < keys; ++k) {
+      std::string_view value;
+      if (!ProfileFindValue(bytes, "RootKey", "w" + std::to_string(i) + "_" + std::to_string(k), value) ||
+          value != "v" + std::to_string(k))
+        ++lost;
+    }
+  return lost;
+}
+
 class ProfileSharedTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -95,8 +119,6 @@ TEST_F(ProfileSharedTest, SecondUserWritesAnotherUsersFileInAStickyFolder) {
   struct stat before;
   ASSERT_EQ(stat(file.c_str(), &before), 0);
   ASSERT_EQ(before.st_uid, 0u);
-  // A lock file the second user may only read still serves as the lock.
-  ASSERT_EQ(chmod((file + ".lock").c_str(), 0644), 0);
 
   auto [out, code] = RunHelper(true, {"set", file, "RootKey", "DEBUG", "FILE"});
   ASSERT_EQ(code, 0) << "error " << out;
@@ -113,7 +135,7 @@ TEST_F(ProfileSharedTest, SecondUserWritesAnotherUsersFileInAStickyFolder) {
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
     ++entries;
-  EXPECT_EQ(entries, 2u) << "no temporary file left";
+  EXPECT_EQ(entries, 1u) << "no temporary file, journal or lock file left";
 }
 
 TEST_F(ProfileSharedTest, SecondUserReplacesTheFileInAnOpenFolder) {
@@ -138,27 +160,55 @@ TEST_F(ProfileSharedTest, FolderTheUserMayNotWriteRefusesTheWrite) {
   EXPECT_EQ(TempTree::ReadFile(file), "[RootKey]\r\nW0=1\r\n");
 }
 
+// The administrator let everyone write the file but not add files to the folder:
+// the file is written where it stands, as the platform's functions would.
+TEST_F(ProfileSharedTest, WritableFileInAFolderTheUserMayNotAddToIsWrittenInPlace) {
+  std::string file = Folder(0755) + "/app.keldf";
+  TempTree::WriteFile(file, "[RootKey]\r\nW0=1\r\n");
+  chmod(file.c_str(), 0666);
+  struct stat before;
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  auto [out, code] = RunHelper(true, {"set", file, "RootKey", "DEBUG", "FILE"});
+  ASSERT_EQ(code, 0) << "error " << out;
+  EXPECT_EQ(TempTree::ReadFile(file), "[RootKey]\r\nW0=1\r\nDEBUG=FILE\r\n");
+  struct stat after;
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, 0u);
+  EXPECT_EQ(after.st_mode & 07777, 0666u);
+}
+
 TEST_F(ProfileSharedTest, EightWritersOfTwoUsersLoseNoKey) {
-  std::string file = Folder(0777) + "/app.keldf";
-  const int kWriters = 8, kKeys = 500;
-  std::vector<Child> children;
-  for (int i = 0; i < kWriters; ++i)
-    children.push_back(Start(i % 2 == 1, {"many", file, "w" + std::to_string(i) + "_", std::to_string(kKeys)}));
-  for (int i = 0; i < kWriters; ++i) {
-    auto [out, code] = Finish(children[static_cast<size_t>(i)]);
-    EXPECT_EQ(code, 0) << "writer " << i << ": " << out;
-    EXPECT_EQ(out, "failed=0 broken=0 lost=0\n") << "writer " << i;
-  }
-  std::string bytes = TempTree::ReadFile(file);
-  int lost = 0;
-  for (int i = 0; i < kWriters; ++i)
-    for (int k = 0; k < kKeys; ++k) {
-      std::string_view value;
-      if (!ProfileFindValue(bytes, "RootKey", "w" + std::to_string(i) + "_" + std::to_string(k), value) ||
-          value != "v" + std::to_string(k))
-        ++lost;
+  EXPECT_EQ(LostKeys(Folder(0777) + "/app.keldf", 8, 500), 0);
+}
+
+// Four writers of two users beside another user who keeps deleting the old lock
+// path and planting a symlink, a FIFO and a folder there: every key arrives.
+TEST_F(ProfileSharedTest, WritersBesideADeleterAndPlanterLoseNothing) {
+  const std::string file = Folder(0777) + "/app.keldf", lockPath = file + ".lock";
+  pid_t deleter = fork();
+  ASSERT_GE(deleter, 0);
+  if (deleter == 0) {
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(3);
+    for (unsigned round = 0;; ++round) {
+      unlink(lockPath.c_str());
+      rmdir(lockPath.c_str());
+      switch (round % 4) {
+        case 0: (void)!symlink("/nonexistent", lockPath.c_str()); break;
+        case 1: mkfifo(lockPath.c_str(), 0666); break;
+        case 2: mkdir(lockPath.c_str(), 0777); break;
+        default: break;
+      }
     }
-  EXPECT_EQ(lost, 0);
+  }
+  const int kWriters = 4, kKeys = 400;
+  EXPECT_EQ(LostKeys(file, kWriters, kKeys), 0) << "of " << kWriters * kKeys;
+  kill(deleter, SIGKILL);
+  waitpid(deleter, nullptr, 0);
+  std::filesystem::remove_all(lockPath);
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Folder(0777))) ++entries;
+  EXPECT_EQ(entries, 1u) << "the store only: no lock file";
 }
 
 }  // namespace

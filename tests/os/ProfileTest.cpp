@@ -2,11 +2,15 @@
 // and what a write leaves in the file.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
+#include "platform/os/ProfileFile.h"
 
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +75,14 @@ TEST_F(ProfileTest, ReadsFromTextAsThePlatformDoes) {
       {"8-bit value", "[S]\r\nK=\xA9 \x99 \xE9t\xE9\r\n", "S", "K", "\xA9 \x99 \xE9t\xE9"},
       {"NUL inside a value ends it", std::string("[S]\r\nK=ab\0cd\r\n", 14), "S", "K", "ab"},
       {"NUL in another line", std::string("[S]\r\nX\0=1\r\nK=v\r\n", 17), "S", "K", "v"},
+      {"double quotes removed", "[S]\r\nK = \"NO\"\r\n", "S", "K", "NO"},
+      {"single quotes removed", "[S]\r\nK='0'\r\n", "S", "K", "0"},
+      {"blanks inside quotes kept", "[S]\r\nK= \" a b \" \r\n", "S", "K", " a b "},
+      {"only one pair removed", "[S]\r\nK=\"\"x\"\"\r\n", "S", "K", "\"x\""},
+      {"empty quotes give empty", "[S]\r\nK=\"\"\r\n", "S", "K", ""},
+      {"unmatched quotes kept", "[S]\r\nK=\"x'\r\n", "S", "K", "\"x'"},
+      {"a lone quote kept", "[S]\r\nK=\"\r\n", "S", "K", "\""},
+      {"quote at one end only kept", "[S]\r\nK=\"open\r\n", "S", "K", "\"open"},
   };
   for (const ReadCase& c : cases) {
     Put(c.text);
@@ -86,22 +98,113 @@ TEST_F(ProfileTest, ReadsLongLinesAndLargeFiles) {
   EXPECT_EQ(Get("S", "L"), std::string(259, 'h'));
   EXPECT_EQ(Get("S", "K"), "after");
 
-  // A file of a few MiB: many sections with the same keys, the wanted one last,
-  // with NUL bytes and bare CRs sprinkled through.
+  // A file near the size cap: many sections with the same keys, the wanted one
+  // last, with NUL bytes and bare CRs sprinkled through.
   std::string big;
-  for (int i = 0; i < 120000; ++i)
+  // Rewritten with CRLF it grows by a tenth, and must still fit.
+  for (int i = 0; big.size() < kMaxProfileFileSize / 10 * 8; ++i)
     big += "[Sec" + std::to_string(i) + "]\r\nK=" + std::to_string(i) + std::string("\0\r", 2) + "J=x\n";
   big += "[Sec5]\r\nK=duplicate\r\n[Last]\r\nK=found";
-  ASSERT_GT(big.size(), 2u << 20);
+  ASSERT_LE(big.size(), static_cast<size_t>(kMaxProfileFileSize));
   Put(big);
   EXPECT_EQ(Get("Last", "K"), "found");
   EXPECT_EQ(Get("sec5", "K"), "5");
-  EXPECT_EQ(Get("Sec119999", "J"), "x");
+  EXPECT_EQ(Get("Sec12345", "J"), "x");
 
   // A write keeps it all and only changes the one line.
   ASSERT_TRUE(WritePrivateProfileStringA("Last", "K", "changed", File().c_str()));
   EXPECT_EQ(Get("Last", "K"), "changed");
   EXPECT_EQ(Get("Sec12345", "K"), "12345");
+}
+
+// A file past the cap (a sparse 64 GiB one takes no disk, and any user may make one
+// in the shared folder) reads as missing and is never rewritten; a write that
+// would take a file past the cap is refused too.
+TEST_F(ProfileTest, FilesPastTheSizeCapReadAsMissingAndRefuseWrites) {
+  const off_t sizes[] = {kMaxProfileFileSize + 1, 100 << 20, 64LL << 30};
+  for (off_t size : sizes) {
+    SCOPED_TRACE(size);
+    Put("[S]\r\nK=1\r\n");
+    ASSERT_EQ(truncate(File().c_str(), size), 0);  // the rest reads as NULs
+    EXPECT_EQ(Get("S", "K", "dflt"), "dflt");
+    EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
+    EXPECT_EQ(List(nullptr), "|");
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", File().c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
+    EXPECT_FALSE(WritePrivateProfileSectionA("S", "a=1\0", File().c_str()));
+    struct stat st;
+    ASSERT_EQ(stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, size) << "left as it was";
+  }
+  // Megabytes of bare line feeds: refused at once, not parsed.
+  Put(std::string(8 << 20, '\n'));
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", File().c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
+
+  Put("[S]\r\nK=1\r\n");
+  const std::string huge(kMaxProfileFileSize, 'v');
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "Big", huge.c_str(), File().c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
+  EXPECT_EQ(Text(), "[S]\r\nK=1\r\n");
+}
+
+// Whatever an editor throws (out of memory above all) ends as a failed write with
+// its code; the lock is free again and the file as it was.
+TEST_F(ProfileTest, NoExceptionLeavesTheEngine) {
+  Put("[S]\r\nK=1\r\n");
+  struct Throw {
+    const char* what;
+    std::function<void()> raise;
+    DWORD expected;
+  } cases[] = {
+      {"bad_alloc", [] { throw std::bad_alloc(); }, ERROR_NOT_ENOUGH_MEMORY},
+      {"length_error", [] { throw std::length_error("too long"); }, ERROR_GEN_FAILURE},
+      {"not a std::exception", [] { throw 42; }, ERROR_GEN_FAILURE},
+  };
+  for (const Throw& c : cases) {
+    EXPECT_FALSE(RewriteProfileFile(File().c_str(), [&](std::string&) -> bool {
+      c.raise();
+      return true;
+    })) << c.what;
+    EXPECT_EQ(GetLastError(), c.expected) << c.what;
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", c.what, File().c_str())) << c.what;
+  }
+  EXPECT_EQ(Get("S", "K"), "not a std::exception");
+}
+
+// Ported hosts write "\\": the engine takes it for "/", never as part of a name.
+TEST_F(ProfileTest, BackslashesInThePathAreSeparators) {
+  ASSERT_EQ(mkdir(m_tree.Path("appdata/bs").c_str(), 0777), 0);
+  const std::string windowsStyle = m_tree.Path("appdata\\bs\\y.ini");
+  ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "v", windowsStyle.c_str()));
+  EXPECT_EQ(TempTree::ReadFile(m_tree.Path("appdata/bs/y.ini")), "[S]\r\nK=v\r\n");
+  EXPECT_NE(access(m_tree.Path("appdata/bs\\y.ini").c_str(), F_OK), 0);
+  char buffer[16];
+  GetPrivateProfileStringA("S", "K", "", buffer, sizeof buffer, windowsStyle.c_str());
+  EXPECT_STREQ(buffer, "v");
+}
+
+// A second name of a file elsewhere, and a file nobody may write: refused, untouched.
+TEST_F(ProfileTest, HardLinkedAndReadOnlyFilesRefuseWrites) {
+  const std::string other = m_tree.Path("home/other.ini");
+  TempTree::WriteFile(other, "[S]\r\nK=1\r\n");
+  ASSERT_EQ(link(other.c_str(), File().c_str()), 0);
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", File().c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(TempTree::ReadFile(other), "[S]\r\nK=1\r\n");
+  struct stat st;
+  ASSERT_EQ(stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u) << "still the same file";
+  ASSERT_EQ(unlink(File().c_str()), 0);
+
+  // No write bit at all is the read-only attribute: refused even for root.
+  Put("[S]\r\nK=1\r\n");
+  ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", File().c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  ASSERT_EQ(stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(Text(), "[S]\r\nK=1\r\n");
 }
 
 TEST_F(ProfileTest, MissingFileGivesTheDefaultTrimmedOfTrailingBlanks) {
@@ -166,6 +269,8 @@ TEST_F(ProfileTest, WritesKeepTheRestOfTheFileAndUseCrLf) {
        "K", nullptr, "[S]\r\nJ=2\r\n[T]\r\nK=t\r\n"},
       {"null key removes the section, every copy", "[S]\r\nK=1\r\n;c\r\n[T]\r\nJ=2\r\n[s]\r\nL=3\r\n", "S",
        nullptr, nullptr, "[T]\r\nJ=2\r\n"},
+      {"removing a section keeps every other byte", "\xEF\xBB\xBF; top\n[S]\nK=1\n  [T]\rJ=2\n[s] \nL=3", "S",
+       nullptr, nullptr, "\xEF\xBB\xBF; top\n  [T]\rJ=2\n"},
       {"removing what is not there changes nothing", "[S]\nK=1", "S", "none", nullptr, "[S]\nK=1"},
   };
   for (const WriteCase& c : cases) {

@@ -19,9 +19,13 @@ namespace {
 
 int Many(const char* file, const std::string& prefix, int count) {
   int failedWrites = 0, brokenReads = 0;
+  DWORD error = 0;
   for (int i = 0; i < count; ++i) {
     std::string key = prefix + std::to_string(i), value = "v" + std::to_string(i);
-    if (!WritePrivateProfileStringA("RootKey", key.c_str(), value.c_str(), file)) ++failedWrites;
+    if (!WritePrivateProfileStringA("RootKey", key.c_str(), value.c_str(), file)) {
+      ++failedWrites;
+      error = GetLastError();
+    }
     std::string bytes;
     if (!ReadProfileBytes(file, bytes) || bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0 ||
         bytes.compare(0, 9, "[RootKey]") != 0)
@@ -36,6 +40,7 @@ int Many(const char* file, const std::string& prefix, int count) {
       ++lost;
   }
   std::printf("failed=%d broken=%d lost=%d\n", failedWrites, brokenReads, lost);
+  if (failedWrites) std::printf("last error %u\n", error);
   return failedWrites == 0 && brokenReads == 0 ? 0 : 3;
 }
 

@@ -212,6 +212,19 @@ TEST_F(LinkTest, LinkButtonHoverAndParentCommand) {
   EXPECT_EQ(dlg.m_lastCommand, 103u);
 }
 
+// Straight off the window from the button, where the dialog sees no move.
+TEST_F(LinkTest, LinkButtonHoverEndsWhenThePointerLeavesTheWindowFromIt) {
+  CLinkButton& button = dlg.m_button;
+  button.SetUnderlineMode(umOnHover);
+  PointAt(button, 2, 2);
+  ASSERT_TRUE(button.IsHovered());
+  CRect window;
+  dlg.GetWindowRect(&window);
+  gui->MovePointer(window.left - 30, window.top + 5);
+  EXPECT_FALSE(button.IsHovered());
+  EXPECT_EQ(FontOf(button), button.m_fontPlain.m_hObject);
+}
+
 TEST_F(LinkTest, FitKeepsTheEdgeTheAlignmentNames) {
   struct Case {
     DWORD align;
@@ -338,6 +351,24 @@ TEST_F(OpenTest, ClickOnTheLinkOpensItsTarget) {
   EXPECT_TRUE(link.IsFollowed());
   EXPECT_FALSE(link.IsHovered());
   EXPECT_EQ(link.CurrentTextColor(), RGB(85, 26, 139));
+}
+
+// The second press of a double click is the static's double click, not a
+// second click: the page opens once. A click after the double-click time is
+// a click again.
+TEST_F(OpenTest, DoubleClickOnTheLinkOpensItOnce) {
+  CHyperLink& link = dlg.m_link;
+  link.SetTarget("www.example.org/docs");
+  std::string calls = tree.Path("opener.calls");
+  WriteScript(bin + "/xdg-open", "echo \"$1\" >> '" + calls + "'\n");
+  CPoint on = OnScreen(link, 2, 2);
+  gui->Click(on.x, on.y);
+  gui->AdvanceClock(117);
+  gui->Click(on.x + 1, on.y);
+  EXPECT_EQ(TempTree::ReadFile(calls), "http://www.example.org/docs\n");
+  gui->AdvanceClock(600);
+  gui->Click(on.x, on.y);
+  EXPECT_EQ(TempTree::ReadFile(calls), "http://www.example.org/docs\nhttp://www.example.org/docs\n");
 }
 
 TEST_F(OpenTest, WindowlessOpenerStillBeepsAndShowsTheMessage) {

@@ -187,14 +187,14 @@ TEST_F(SplashTest, ButtonLabelsHaveTheirTooltips) {
   Open(dlg, IDD_ABOUTBOX);
   EXPECT_EQ(dlg.m_tipCtrl.GetToolCount(), 3);
   struct Case {
-    CWnd& tool;
+    UINT id;
     const char* text;
-  } cases[] = {{dlg.m_stcTechLibrary, "Technical Library Website"},
-               {dlg.m_stcTraining, "Software and Engineering Courses Website"},
-               {dlg.m_stcSupport, "Software Support Website"}};
+  } cases[] = {{IDC_ABOUT_TECHLIBRARY, "Technical Library Website"},
+               {IDC_ABOUT_TRAINING, "Software and Engineering Courses Website"},
+               {IDC_ABOUT_SUPPORT, "Software Support Website"}};
   for (const Case& c : cases) {
     CString text;
-    dlg.m_tipCtrl.GetText(text, &c.tool);
+    dlg.m_tipCtrl.GetText(text, &dlg, c.id);
     EXPECT_EQ(text, c.text);
   }
   // Any other window asking gets an empty text, and the request counts as handled.
@@ -204,6 +204,105 @@ TEST_F(SplashTest, ButtonLabelsHaveTheirTooltips) {
   std::strcpy(info.szText, "junk");
   dlg.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_STREQ(info.szText, "");
+}
+
+// Where a tip promises a page, a click opens it, and nowhere else: the tips
+// cover the buttons, not the labels that run past them.
+TEST_F(SplashTest, TipsShowExactlyWhereAClickOpensThePage) {
+  SplashUnderTest dlg(&module, nullptr, false, logo.get());
+  Open(dlg, IDD_ABOUTBOX);
+  struct Case {
+    CPoint at;
+    bool tip;
+  } cases[] = {{{25, 120}, true}, {{143, 120}, true}, {{160, 120}, false}, {{30, 150}, true}, {{100, 137}, false}};
+  for (const Case& c : cases) {
+    PointAt(dlg, 300, 250);
+    gui->AdvanceClock(1000);
+    PointAt(dlg, c.at.x, c.at.y);
+    gui->AdvanceClock(600);
+    EXPECT_EQ(dlg.m_tipCtrl.IsWindowVisible() != FALSE, c.tip) << c.at.x << "," << c.at.y;
+    bool opens = dlg.m_rcTechLibrary.PtInRect(c.at) || dlg.m_rcTraining.PtInRect(c.at) ||
+                 dlg.m_rcSupport.PtInRect(c.at);
+    EXPECT_EQ(opens, c.tip) << c.at.x << "," << c.at.y;
+  }
+}
+
+TEST_F(SplashTest, ADoubleClickOnAButtonOpensItsPageOnce) {
+  std::string calls = tree.Path("opener.calls");
+  WriteScript(bin + "/xdg-open", "echo \"$1\" >> '" + calls + "'\n");
+  SplashUnderTest dlg(&module, nullptr, false, logo.get());
+  Open(dlg, IDD_ABOUTBOX);
+  CPoint on = OnScreen(dlg, 60, 148);
+  gui->Click(on.x, on.y);
+  gui->AdvanceClock(117);
+  gui->Click(on.x, on.y);
+  EXPECT_EQ(TempTree::ReadFile(calls), OpenedAs(CSecSplashDlg::TrainingPage()) + "\n");
+  // A press elsewhere soon after still drags: the window follows the pointer.
+  CPoint surface = OnScreen(dlg, 300, 20);
+  gui->Click(surface.x, surface.y);
+  gui->AdvanceClock(100);
+  gui->MovePointer(surface.x, surface.y);
+  gui->PressButton(1);
+  gui->MovePointer(surface.x + 10, surface.y + 10);
+  CRect r;
+  dlg.GetWindowRect(&r);
+  EXPECT_EQ(r.TopLeft(), surface - CPoint(300, 20) + CPoint(10, 10));
+  gui->ReleaseButton(1);
+}
+
+// From the keyboard: the buttons, the web link and the close mark in turn,
+// Enter opening the focused button's page and leaving the box open, Esc closing it.
+TEST_F(SplashTest, TheKeyboardReachesTheButtonsTheLinkAndTheCloseMark) {
+  WriteArgvRecorder(bin + "/xdg-open", tree.Path("opener.args"));
+  SplashUnderTest dlg(&module, nullptr, false, logo.get());
+  Open(dlg, IDD_ABOUTBOX);
+  std::vector<CWnd*> order = {&dlg.m_stcTechLibrary, &dlg.m_stcTraining, &dlg.m_stcSupport, &dlg.m_lnkWeb,
+                              &dlg.m_stcClose, &dlg.m_stcTechLibrary};
+  EXPECT_EQ(CWnd::GetFocus(), order[0]);
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    gui->PressKey(VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), order[i]) << i;
+  }
+  gui->PressKey(VK_TAB);
+  gui->PressKey(VK_RETURN);
+  EXPECT_THAT(Opened(), ElementsAre(OpenedAs(CSecSplashDlg::TrainingPage())));
+  gui->PressKey(VK_TAB, true);
+  gui->PressKey(VK_TAB, true);
+  EXPECT_EQ(CWnd::GetFocus(), &dlg.m_stcClose);
+  EXPECT_EQ(dlg.cancels, 0);
+  gui->PressKey(VK_ESCAPE);
+  EXPECT_EQ(dlg.cancels, 1);
+
+  // The splash has no buttons to reach.
+  SplashUnderTest splash(&module, nullptr, true, logo.get());
+  Open(splash, IDD_ABOUTBOX);
+  gui->PressKey(VK_TAB);
+  EXPECT_EQ(CWnd::GetFocus(), &splash.m_lnkWeb);
+  gui->PressKey(VK_TAB);
+  EXPECT_EQ(CWnd::GetFocus(), &splash.m_stcClose);
+  gui->PressKey(VK_TAB);
+  EXPECT_EQ(CWnd::GetFocus(), &splash.m_lnkWeb);
+}
+
+// What window managers and task switchers read: a frameless dialog named after
+// the program, a splash screen, and tips that belong to their window.
+TEST_F(SplashTest, WindowManagersAreToldWhatEachWindowIs) {
+  CString name = module.GetProgramInfo()->GetName();
+  SplashUnderTest about(&module, nullptr, false, logo.get());
+  Open(about, IDD_ABOUTBOX);
+  keld::gui::NativeWindowInfo info = keld::gui::NativeInfoOf(about.m_hWnd);
+  EXPECT_EQ(info.kind, keld::gui::WindowKind::Dialog);
+  EXPECT_TRUE(info.frameless);
+  EXPECT_EQ(std::string(info.title), "About " + std::string(name.GetString()));
+  keld::gui::NativeWindowInfo tip = keld::gui::NativeInfoOf(about.m_tipCtrl.m_hWnd);
+  EXPECT_EQ(tip.kind, keld::gui::WindowKind::Tooltip);
+  EXPECT_EQ(tip.owner, about.m_hWnd->native);
+
+  SplashUnderTest splash(&module, nullptr, true, logo.get());
+  Open(splash, IDD_ABOUTBOX);
+  info = keld::gui::NativeInfoOf(splash.m_hWnd);
+  EXPECT_EQ(info.kind, keld::gui::WindowKind::Splash);
+  EXPECT_EQ(std::string(info.title), name.GetString());
 }
 
 TEST_F(SplashTest, SplashCancelsItselfAfterFiveSecondsOfTheClock) {

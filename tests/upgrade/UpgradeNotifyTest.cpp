@@ -4,6 +4,8 @@
 
 #include "upgrade/UpgradeNotify.h"
 
+#include "platform/gui/KeyboardFocus.h"
+
 #include "res/ResourceIds.h"
 
 #include <gmock/gmock.h>
@@ -73,6 +75,40 @@ TEST_F(NotifyTest, ShowsTheVersionOverThePictureWithTheLogo) {
   EXPECT_EQ(text, "Go to Download Page");
 }
 
+// However long the published version, the whole message shows, inside the
+// window and clear of the logo; the font shrinks only when moving is not enough.
+TEST_F(NotifyTest, ALongVersionIsNeverCut) {
+  struct Case {
+    const char* version;
+    bool smaller;
+  } cases[] = {{"9.0.0.0", false},
+               {"2027.1.15.20345", false},
+               {"2027.1.15.20345 (preview build of the winter release)", true}};
+  for (const Case& c : cases) {
+    NotifyUnderTest dlg(&module, c.version, logo.get(), nullptr);
+    Open(dlg, IDD_UPGRADE_NOTIFY);
+    CRect r = RectIn(dlg, dlg.m_stcMessage);
+    CClientDC dc(&dlg.m_stcMessage);
+    dc.SelectObject(&dlg.m_stcMessage.m_font);
+    CString text;
+    dlg.m_stcMessage.GetWindowText(text);
+    // Broken at blanks as the static draws it, the text needs no more room than it has.
+    CRect needs(0, 0, r.Width(), 0);
+    dc.DrawText(text, &needs, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_LE(needs.Width(), r.Width()) << c.version;
+    EXPECT_LE(needs.Height(), r.Height()) << c.version;
+    EXPECT_LT(r.bottom, RectIn(dlg, dlg.m_btnRemindLater).top) << c.version;
+    EXPECT_LE(r.right, 500) << c.version;
+    EXPECT_GE(r.left, 12 + 125) << c.version;  // right of the logo
+    EXPECT_EQ(RectIn(dlg, dlg.m_btnRemindLater).left, r.left) << c.version;
+    LOGFONTA lf{};
+    dlg.m_stcMessage.m_font.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight != -13, c.smaller) << c.version;
+    EXPECT_GE(-lf.lfHeight, 10) << c.version;
+    dlg.DestroyWindow();
+  }
+}
+
 TEST_F(NotifyTest, WithoutALogoThePictureAndTextsStillShow) {
   NotifyUnderTest dlg(&module, "9.0.0.0", nullptr, nullptr);
   Open(dlg, IDD_UPGRADE_NOTIFY);
@@ -109,6 +145,65 @@ TEST_F(NotifyTest, EveryWayOfClosingAndWhatItLeaves) {
     EXPECT_EQ(dlg.IsRemindMeLater(), c.remind);
     EXPECT_EQ(Opened(), c.opened);
   }
+}
+
+// The keyboard: the focus starts on "Remind Me Later", Tab and Shift+Tab go
+// round the two links and the close mark, Enter or Space act as a click.
+TEST_F(NotifyTest, TheKeyboardReachesEveryLinkAndTheCloseMark) {
+  {
+    NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
+    Open(dlg, IDD_UPGRADE_NOTIFY);
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.m_btnRemindLater);
+    gui->PressKey(VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.m_btnDownload);
+    gui->PressKey(VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.m_stcClose);
+    gui->PressKey(VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.m_btnRemindLater);
+    gui->PressKey(VK_TAB, true);
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.m_stcClose);
+    gui->PressKey(VK_TAB, true);
+    gui->PressKey(VK_SPACE);
+    EXPECT_THAT(Opened(), ElementsAre(OpenedAs(dlg.DownloadPage())));
+    EXPECT_EQ(dlg.cancels, 1);
+    EXPECT_FALSE(dlg.IsRemindMeLater());
+  }
+  {
+    NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
+    Open(dlg, IDD_UPGRADE_NOTIFY);
+    gui->PressKey(VK_RETURN);
+    EXPECT_TRUE(dlg.IsRemindMeLater());
+    EXPECT_EQ(dlg.cancels, 1);
+  }
+  {
+    NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
+    Open(dlg, IDD_UPGRADE_NOTIFY);
+    gui->PressKey(VK_ESCAPE);
+    EXPECT_FALSE(dlg.IsRemindMeLater());
+    EXPECT_EQ(dlg.cancels, 1);
+  }
+}
+
+// The focus shows once the keyboard is used, framing the focused link's text.
+TEST_F(NotifyTest, TheFocusRectangleShowsAfterTheFirstTab) {
+  NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
+  Open(dlg, IDD_UPGRADE_NOTIFY);
+  EXPECT_TRUE(keld::gui::FocusRectOf(dlg.m_hWnd).IsRectEmpty());
+  gui->PressKey(VK_TAB);
+  CRect focus = keld::gui::FocusRectOf(dlg.m_hWnd);
+  CRect link = InFrame(dlg.m_btnDownload);
+  // Around the text, just outside it.
+  EXPECT_EQ(focus.left, link.left - 2);
+  EXPECT_LE(focus.right, link.right + 2);
+  CClientDC dc(&dlg.m_btnDownload);
+  dc.SelectObject(dlg.m_btnDownload.GetFont());
+  EXPECT_EQ(focus.Width(), dc.GetTextExtent("Go to Download Page").cx + 4);
+  EXPECT_LE(focus.top, link.top);
+  EXPECT_GE(focus.bottom, link.bottom);
+  // Its top edge is drawn: white dashes between dark ones, over the light panel.
+  CRect edge(focus.left, focus.top, focus.right, focus.top + 1);
+  EXPECT_GT(keld::gui::CountFramePixels(dlg.m_hWnd, edge, RGB(255, 255, 255)), focus.Width() / 5);
+  EXPECT_GT(keld::gui::CountFramePixels(dlg.m_hWnd, edge, RGB(32, 32, 32)), focus.Width() / 5);
 }
 
 TEST_F(NotifyTest, DraggingKeepsTheGrabbedPointUnderThePointer) {

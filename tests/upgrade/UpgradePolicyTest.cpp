@@ -1,8 +1,6 @@
 #include <OstrelKeld/KeldModule.h>
 #include <OstrelKeld/classlib/OleDateTime.h>
 
-#include "upgrade/IniFile.h"
-
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -206,41 +204,6 @@ TEST_F(Policy, PreferenceMeansYesWhenItContainsY) {
   EXPECT_EQ(module.GetRegistryTHISAPPExternal(kApp, "Check For Upgrade"), "NO");
   EXPECT_FALSE(module.SetCheckForUpgradeExternal(true, "No Such Program"));
   EXPECT_TRUE(module.GetCheckForUpgradeExternal("No Such Program"));
-}
-
-struct IniSection : ::testing::Test {
-  std::string Remove(const std::string& text, const char* section, int expectedCount) {
-    const std::string path = tree.Path("prog.ini");
-    TempTree::WriteFile(path, text);
-    EXPECT_EQ(CIniFile(path.c_str()).DeleteSection(section), expectedCount) << section;
-    return TempTree::ReadFile(path);
-  }
-  TempTree tree;
-};
-
-TEST_F(IniSection, RemovesTheSectionUpToTheNextHeader) {
-  const std::string text = "[Upgrades]\nCheckWebsite=0\nExtra=1\n[Other]\nA=1\n";
-  EXPECT_EQ(Remove(text, "Upgrades", 2), "[Other]\r\nA=1\r\n");
-  EXPECT_EQ(Remove("[UPGRADES]\r\nCheckWebsite=0\r\n[Other]\r\nA=1", "Upgrades", 2), "[Other]\r\nA=1\r\n");
-  EXPECT_EQ(Remove("[First]\nB=2\n[upgrades]\nX=1\n\n[Last]\n", " [Upgrades] ", 3), "[First]\r\nB=2\r\n[Last]\r\n");
-  for (const char* name : {"[Upgrades", "Upgrades]", "[Upgrades]"})
-    EXPECT_EQ(Remove(text, name, 2), "[Other]\r\nA=1\r\n") << name;
-  // Every header of the name goes, with its lines.
-  EXPECT_EQ(Remove("[Upgrades]\nA=1\n[Keep]\nK=1\n[Upgrades]\nB=2\n", "Upgrades", 2), "[Keep]\r\nK=1\r\n");
-}
-
-TEST_F(IniSection, KeepsHeadersThatAreNotExactlyTheName) {
-  const std::string trailing = "[Upgrades] \nCheckWebsite=0\n[Other]\nA=1\n";
-  EXPECT_EQ(Remove(trailing, "Upgrades", 4), trailing);
-  const std::string indented = " [Upgrades]\nCheckWebsite=0\n";
-  EXPECT_EQ(Remove(indented, "Upgrades", 2), indented);
-  EXPECT_EQ(Remove("", "Upgrades", 0), "");
-}
-
-TEST_F(IniSection, MissingFileGivesMinusOne) {
-  EXPECT_EQ(CIniFile(tree.Path("none.ini").c_str()).DeleteSection("Upgrades"), -1);
-  EXPECT_EQ(CIniFile("").DeleteSection("Upgrades"), -1);
-  EXPECT_FALSE(std::filesystem::exists(tree.Path("none.ini")));
 }
 
 }  // namespace

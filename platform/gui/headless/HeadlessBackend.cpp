@@ -3,18 +3,37 @@
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/WndInternal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace keld::gui {
 
 struct NativeWindow {
-  int unused = 0;
+  NativeWindowInfo info;
+  std::string title;
 };
 
-NativeWindow* HeadlessBackend::CreateNative(const CRect&, bool, const char*) {
+NativeWindow* HeadlessBackend::CreateNative(const NativeWindowInfo& info) {
   ++m_windows;
-  return new NativeWindow;
+  auto* n = new NativeWindow{info, info.title ? info.title : ""};
+  n->info.title = n->title.c_str();
+  return n;
+}
+
+void HeadlessBackend::SetNativeTitle(NativeWindow* window, const char* utf8) {
+  if (!window) return;
+  window->title = utf8 ? utf8 : "";
+  window->info.title = window->title.c_str();
+}
+
+void HeadlessBackend::SetNativeKind(NativeWindow* window, WindowKind kind) {
+  if (window) window->info.kind = kind;
+}
+
+void HeadlessBackend::MoveNative(NativeWindow* window, const CRect& screenRect) {
+  if (window) window->info.rect = screenRect;
 }
 
 void HeadlessBackend::DestroyNative(NativeWindow* window) {
@@ -49,8 +68,9 @@ void HeadlessBackend::Feed(EventType type, int button) {
   Pump();
 }
 
-void HeadlessBackend::Queue(EventType type, int x, int y, int button, unsigned key) {
+void HeadlessBackend::Queue(EventType type, int x, int y, int button, unsigned key, bool shift) {
   Event e;
+  e.shift = shift;
   e.type = type;
   e.screenX = x;
   e.screenY = y;
@@ -59,7 +79,24 @@ void HeadlessBackend::Queue(EventType type, int x, int y, int button, unsigned k
   m_events.push_back(e);
 }
 
-void HeadlessBackend::QueueKey(unsigned virtualKey) { Queue(EventType::KeyDown, m_pointer.x, m_pointer.y, 0, virtualKey); }
+void HeadlessBackend::SetMonitors(const std::vector<CRect>& monitors) {
+  m_monitors = monitors;
+  LONG right = 0, bottom = 0;
+  for (const CRect& m : monitors) {
+    right = std::max(right, m.right);
+    bottom = std::max(bottom, m.bottom);
+  }
+  m_screen = CSize(right, bottom);
+}
+
+void HeadlessBackend::QueueKey(unsigned virtualKey, bool shift) {
+  Queue(EventType::KeyDown, m_pointer.x, m_pointer.y, 0, virtualKey, shift);
+}
+
+void HeadlessBackend::PressKey(unsigned virtualKey, bool shift) {
+  QueueKey(virtualKey, shift);
+  Pump();
+}
 
 void HeadlessBackend::QueueClick(int screenX, int screenY, int button) {
   Queue(EventType::MouseMove, screenX, screenY, 0, 0);
@@ -100,6 +137,9 @@ void HeadlessBackend::Pump() {
   PumpPending();
 }
 
+CRect NativeRect(HWND top) { return top && top->native ? top->native->info.rect : CRect(); }
+NativeWindowInfo NativeInfoOf(HWND top) { return top && top->native ? top->native->info : NativeWindowInfo{}; }
+
 COLORREF FramePixel(HWND top, int x, int y) {
   cairo_surface_t* frame = FrameOf(top);
   if (!frame) return 0xFFFFFFFF;
@@ -124,7 +164,16 @@ bool WriteFramePng(HWND top, const char* path) {
   return frame && WriteSurfacePng(frame, path);
 }
 
-Backend* CreateHeadlessBackend() { return new HeadlessBackend; }
+// KELD_HEADLESS_DPI draws the frames of a machine without a display as a screen
+// of that resolution would show them (pictures of the windows at 144 dpi).
+Backend* CreateHeadlessBackend() {
+  auto* backend = new HeadlessBackend;
+  if (const char* dpi = std::getenv("KELD_HEADLESS_DPI")) {
+    int value = std::atoi(dpi);
+    if (value >= 48 && value <= 480) backend->SetDpi(value);
+  }
+  return backend;
+}
 
 HeadlessBackend& UseHeadlessBackend() {
   auto* backend = new HeadlessBackend;

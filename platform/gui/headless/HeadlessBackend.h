@@ -6,6 +6,7 @@
 #include "platform/gui/Backend.h"
 
 #include <deque>
+#include <vector>
 
 namespace keld::gui {
 
@@ -13,11 +14,14 @@ class HeadlessBackend : public Backend {
 public:
   bool HasDisplay() const override { return m_pretendDisplay; }
   int Dpi() const override { return m_dpi; }
-  CSize ScreenSize() const override { return CSize(1280, 1024); }
+  CSize ScreenSize() const override { return m_screen; }
+  std::vector<CRect> Monitors() override { return m_monitors; }
   std::uint64_t NowMs() override { return m_now; }
-  NativeWindow* CreateNative(const CRect& screenRect, bool popup, const char* title) override;
+  NativeWindow* CreateNative(const NativeWindowInfo& info) override;
+  void SetNativeTitle(NativeWindow* window, const char* utf8) override;
+  void SetNativeKind(NativeWindow* window, WindowKind kind) override;
   void DestroyNative(NativeWindow* window) override;
-  void MoveNative(NativeWindow*, const CRect&) override {}
+  void MoveNative(NativeWindow* window, const CRect& screenRect) override;
   void ShowNative(NativeWindow*, bool, bool) override {}
   void Present(NativeWindow*, cairo_surface_t*) override { ++m_presents; }
   bool NextEvent(int timeoutMs, Event& event) override;
@@ -29,12 +33,16 @@ public:
 
   // Test controls.
   void SetDpi(int dpi) { m_dpi = dpi; }
+  // A screen made of these monitors (device pixels, the primary first).
+  void SetMonitors(const std::vector<CRect>& monitors);
   // Lets modal loops run, in the clock of this backend: a wait with nothing queued
   // moves the clock to its end. A loop left waiting forever with nothing queued
   // aborts the process, so that a test fails instead of hanging.
   void PretendDisplay(bool on) { m_pretendDisplay = on; }
   // Queues input for a modal loop to take in turn.
-  void QueueKey(unsigned virtualKey);
+  void QueueKey(unsigned virtualKey, bool shift = false);
+  // Feeds a key press and delivers it.
+  void PressKey(unsigned virtualKey, bool shift = false);
   void QueueClick(int screenX, int screenY, int button = 1);
   // Moves the clock forward, firing each timer when it falls due.
   void AdvanceClock(unsigned ms);
@@ -54,9 +62,11 @@ public:
 
 private:
   void Feed(EventType type, int button);
-  void Queue(EventType type, int x, int y, int button, unsigned key);
+  void Queue(EventType type, int x, int y, int button, unsigned key, bool shift = false);
 
   int m_dpi = 96;
+  CSize m_screen{1280, 1024};
+  std::vector<CRect> m_monitors{CRect(0, 0, 1280, 1024)};
   std::uint64_t m_now = 1000;
   CPoint m_pointer{-1000, -1000};
   std::deque<Event> m_events;
@@ -71,6 +81,10 @@ private:
 // Makes a headless backend current (whatever DISPLAY says) and returns it.
 HeadlessBackend& UseHeadlessBackend();
 
+// Where the display was asked to show a top-level window, in device pixels, and
+// what the window manager would be told of it.
+CRect NativeRect(HWND topLevel);
+NativeWindowInfo NativeInfoOf(HWND topLevel);  // the title is valid while the window lives
 // A pixel of a top-level window's last painted frame, in its client coordinates.
 COLORREF FramePixel(HWND topLevel, int x, int y);
 // How many pixels of a frame rectangle have exactly this colour.

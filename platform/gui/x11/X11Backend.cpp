@@ -1,22 +1,28 @@
-// The X11 backend: override-redirect windows for popups, the frame shown with
-// XPutImage, pointer events and grabs, the hand cursor of the cursor font, and the
-// screen's resolution from Xft.dpi.
+// The X11 backend: windows the window manager manages (only tooltips bypass it),
+// named and typed for it and for task switchers, the frame shown with XPutImage,
+// pointer events and grabs, the hand cursor of the cursor font, the monitors from
+// RandR and the screen's resolution from Xft.dpi.
 #include "platform/gui/Backend.h"
 #include "platform/gui/WinUser.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
 #include <errno.h>
 #include <poll.h>
+#include <unistd.h>
 #include <time.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 namespace keld::gui {
@@ -37,7 +43,32 @@ struct NativeWindow {
   Window window = 0;
   GC gc = nullptr;
   CRect rect;
+  bool wantsFocus = false;  // to be given the keyboard once mapped, without a window manager
+  bool reparented = false;  // in a window manager's frame
+  int pendingMoves = 0;     // our moves whose ConfigureNotify has not come yet
 };
+
+namespace {
+// The decorations field of the Motif hints, which window managers read for a
+// window without title bar and border.
+struct MotifHints {
+  unsigned long flags;
+  unsigned long functions;
+  unsigned long decorations;
+  long inputMode;
+  unsigned long status;
+};
+constexpr unsigned long kMotifDecorations = 1UL << 1;
+
+// The program's name, for WM_CLASS: its instance name and its class capitalised.
+std::string ProgramName() {
+  char buffer[4096];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  std::string path = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : "program";
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
 
 class X11Backend : public Backend {
 public:
@@ -60,6 +91,18 @@ public:
     m_hand = XCreateFontCursor(display, XC_hand2);
     m_arrow = XCreateFontCursor(display, XC_left_ptr);
     m_deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    m_netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    m_utf8 = XInternAtom(display, "UTF8_STRING", False);
+    m_windowType = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    m_typeNormal = XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    m_typeDialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    m_typeSplash = XInternAtom(display, "_NET_WM_WINDOW_TYPE_SPLASH", False);
+    m_typeTooltip = XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    m_motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    m_wmSelection = XInternAtom(display, ("WM_S" + std::to_string(m_screen)).c_str(), False);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    m_randr = XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
+              (major > 1 || (major == 1 && minor >= 5));
   }
 
   ~X11Backend() override {
@@ -75,23 +118,106 @@ public:
   }
   std::uint64_t NowMs() override { return MonotonicMs(); }
 
-  NativeWindow* CreateNative(const CRect& r, bool popup, const char* title) override {
+  // The monitors RandR reports (which also covers Xinerama setups), the primary
+  // first; the whole screen when the server has no RandR 1.5.
+  std::vector<CRect> Monitors() override {
+    std::vector<CRect> out;
+    int count = 0;
+    if (m_randr) {
+      XRRMonitorInfo* info = XRRGetMonitors(m_display, RootWindow(m_display, m_screen), True, &count);
+      for (int i = 0; info && i < count; ++i) {
+        CRect r(info[i].x, info[i].y, info[i].x + info[i].width, info[i].y + info[i].height);
+        if (r.IsRectEmpty()) continue;
+        if (info[i].primary) out.insert(out.begin(), r);
+        else out.push_back(r);
+      }
+      if (info) XRRFreeMonitors(info);
+    }
+    if (out.empty()) out.push_back(CRect(CPoint(0, 0), ScreenSize()));
+    return out;
+  }
+
+  NativeWindow* CreateNative(const NativeWindowInfo& info) override {
     auto* n = new NativeWindow;
+    const CRect& r = info.rect;
     n->rect = r;
     XSetWindowAttributes attrs{};
-    attrs.override_redirect = popup ? True : False;
+    // Only a tooltip goes around the window manager; everything else is placed,
+    // stacked and focused by it.
+    attrs.override_redirect = info.kind == WindowKind::Tooltip ? True : False;
     attrs.background_pixel = BlackPixel(m_display, m_screen);
     attrs.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                        LeaveWindowMask | StructureNotifyMask;
-    n->window = XCreateWindow(m_display, RootWindow(m_display, m_screen), r.left, r.top,
-                              static_cast<unsigned>(std::max<LONG>(r.Width(), 1)),
-                              static_cast<unsigned>(std::max<LONG>(r.Height(), 1)), 0, m_depth, InputOutput,
-                              m_visual, CWOverrideRedirect | CWBackPixel | CWEventMask, &attrs);
-    if (title && *title) XStoreName(m_display, n->window, title);
+    unsigned w = static_cast<unsigned>(std::max<LONG>(r.Width(), 1));
+    unsigned h = static_cast<unsigned>(std::max<LONG>(r.Height(), 1));
+    n->window = XCreateWindow(m_display, RootWindow(m_display, m_screen), r.left, r.top, w, h, 0, m_depth,
+                              InputOutput, m_visual, CWOverrideRedirect | CWBackPixel | CWEventMask, &attrs);
+    SetNativeTitle(n, info.title);
+    SetNativeKind(n, info.kind);
     XSetWMProtocols(m_display, n->window, &m_deleteAtom, 1);
+    SetSizeHints(n->window, r);
+    XWMHints* hints = XAllocWMHints();
+    if (hints) {
+      hints->flags = InputHint | StateHint;
+      hints->input = True;
+      hints->initial_state = NormalState;
+      XSetWMHints(m_display, n->window, hints);
+      XFree(hints);
+    }
+    XClassHint* classHint = XAllocClassHint();
+    if (classHint) {
+      std::string name = ProgramName();
+      std::string cls = name;
+      if (!cls.empty()) cls[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(cls[0])));
+      classHint->res_name = name.data();
+      classHint->res_class = cls.data();
+      XSetClassHint(m_display, n->window, classHint);
+      XFree(classHint);
+    }
+    if (info.owner) XSetTransientForHint(m_display, n->window, info.owner->window);
+    if (info.frameless) {
+      MotifHints motif{kMotifDecorations, 0, 0, 0, 0};
+      XChangeProperty(m_display, n->window, m_motifHints, m_motifHints, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&motif), 5);
+    }
     n->gc = XCreateGC(m_display, n->window, 0, nullptr);
     m_windows[n->window] = n;
     return n;
+  }
+
+  // Our own place and a fixed size: the windows are pictures of one size. Sent
+  // again with every new size, or a window manager keeps the old one.
+  void SetSizeHints(Window window, const CRect& r) {
+    XSizeHints* size = XAllocSizeHints();
+    if (!size) return;
+    size->flags = USPosition | PPosition | PMinSize | PMaxSize;
+    size->x = r.left;
+    size->y = r.top;
+    size->min_width = size->max_width = std::max(1, static_cast<int>(r.Width()));
+    size->min_height = size->max_height = std::max(1, static_cast<int>(r.Height()));
+    XSetWMNormalHints(m_display, window, size);
+    XFree(size);
+  }
+
+  void SetNativeTitle(NativeWindow* n, const char* utf8) override {
+    if (!n) return;
+    std::string title = utf8 ? utf8 : "";
+    XChangeProperty(m_display, n->window, m_netWmName, m_utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    // The old property for window managers that read no UTF-8: ASCII only.
+    std::string ascii;
+    for (char c : title) ascii += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+    XStoreName(m_display, n->window, ascii.c_str());
+  }
+
+  void SetNativeKind(NativeWindow* n, WindowKind kind) override {
+    if (!n) return;
+    Atom type = kind == WindowKind::Dialog    ? m_typeDialog
+                : kind == WindowKind::Splash  ? m_typeSplash
+                : kind == WindowKind::Tooltip ? m_typeTooltip
+                                              : m_typeNormal;
+    XChangeProperty(m_display, n->window, m_windowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
   }
 
   void DestroyNative(NativeWindow* n) override {
@@ -105,6 +231,8 @@ public:
 
   void MoveNative(NativeWindow* n, const CRect& r) override {
     if (!n) return;
+    if (r.Size() != n->rect.Size()) SetSizeHints(n->window, r);
+    if (r != n->rect) ++n->pendingMoves;
     n->rect = r;
     XMoveResizeWindow(m_display, n->window, r.left, r.top, static_cast<unsigned>(std::max<LONG>(r.Width(), 1)),
                       static_cast<unsigned>(std::max<LONG>(r.Height(), 1)));
@@ -116,11 +244,9 @@ public:
     if (!n) return;
     if (show) {
       XMapRaised(m_display, n->window);
-      if (takeFocus) {
-        // An override-redirect window gets the keyboard only when it asks.
-        XSync(m_display, False);
-        XSetInputFocus(m_display, n->window, RevertToParent, CurrentTime);
-      }
+      // A window manager gives a new window the keyboard; without one, it is
+      // taken once the window is mapped.
+      n->wantsFocus = takeFocus && XGetSelectionOwner(m_display, m_wmSelection) == None;
     } else {
       XUnmapWindow(m_display, n->window);
     }
@@ -223,17 +349,53 @@ private:
         e.screenX = x.xbutton.x_root;
         e.screenY = x.xbutton.y_root;
         break;
+      case MapNotify:
+        if (e.window->wantsFocus) {
+          e.window->wantsFocus = false;
+          XSetInputFocus(m_display, e.window->window, RevertToParent, CurrentTime);
+        }
+        return false;
+      case ReparentNotify:
+        // Into a window manager's frame: from now on only its synthetic
+        // ConfigureNotify events say where the window is on the screen.
+        e.window->reparented = x.xreparent.parent != RootWindow(m_display, m_screen);
+        return false;
+      case ConfigureNotify: {
+        // Where the window is on the screen, when someone else put it there. A
+        // real event answers one of our own moves (skipped) or, in a window
+        // manager's frame, gives the place in the frame; the window manager
+        // follows its moves with synthetic events in screen coordinates.
+        if (!x.xconfigure.send_event && e.window->reparented) return false;
+        int rx = x.xconfigure.x, ry = x.xconfigure.y;
+        if (rx == e.window->rect.left && ry == e.window->rect.top) {
+          e.window->pendingMoves = 0;  // where we last asked for
+          return false;
+        }
+        if (e.window->pendingMoves > 0) {
+          --e.window->pendingMoves;  // on the way there
+          return false;
+        }
+        e.window->rect.MoveToXY(rx, ry);
+        e.type = EventType::Moved;
+        e.screenX = rx;
+        e.screenY = ry;
+        return true;
+      }
       case LeaveNotify:
+        // Grabs move the pointer's focus without it leaving anything.
+        if (x.xcrossing.mode != NotifyNormal) return false;
         e.type = EventType::Leave;
         e.screenX = x.xcrossing.x_root;
         e.screenY = x.xcrossing.y_root;
         break;
       case KeyPress: {
         KeySym sym = XLookupKeysym(const_cast<XKeyEvent*>(&x.xkey), 0);
-        if (sym == XK_Return || sym == XK_KP_Enter) e.key = VK_RETURN;
+        if (sym == XK_Tab || sym == XK_ISO_Left_Tab) e.key = VK_TAB;
+        else if (sym == XK_Return || sym == XK_KP_Enter) e.key = VK_RETURN;
         else if (sym == XK_Escape) e.key = VK_ESCAPE;
         else if (sym == XK_space) e.key = VK_SPACE;
         else return false;
+        e.shift = (x.xkey.state & ShiftMask) != 0;
         e.type = EventType::KeyDown;
         break;
       }
@@ -251,6 +413,9 @@ private:
   Cursor m_hand = 0;
   Cursor m_arrow = 0;
   Atom m_deleteAtom = 0;
+  Atom m_netWmName = 0, m_utf8 = 0, m_windowType = 0, m_typeNormal = 0, m_typeDialog = 0, m_typeSplash = 0,
+       m_typeTooltip = 0, m_motifHints = 0, m_wmSelection = 0;
+  bool m_randr = false;
   CPoint m_pointer;
   std::unordered_map<Window, NativeWindow*> m_windows;
 };

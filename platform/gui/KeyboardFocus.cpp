@@ -1,0 +1,156 @@
+#include "platform/gui/KeyboardFocus.h"
+
+#include "platform/gui/GdiInternal.h"
+#include "platform/gui/WndInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+using namespace keld::gui;
+
+namespace {
+
+HWND g_focus = nullptr;
+bool g_shift = false;
+std::set<HWND> g_cuesShown;  // top-level windows where the keyboard was used
+
+bool Focusable(HWND w) {
+  return (w->style & WS_TABSTOP) && IsWindowVisible(w) && !(w->style & WS_DISABLED);
+}
+
+std::vector<HWND> TabStops(HWND dialog) {
+  std::vector<HWND> stops;
+  for (HWND c : dialog->children)
+    if (Focusable(c)) stops.push_back(c);
+  return stops;
+}
+
+// Where the text of a control lies in it (a focus rectangle frames the text,
+// not a wider window around it).
+CRect TextBounds(HWND control) {
+  CRect client(0, 0, control->rect.Width(), control->rect.Height());
+  if (control->text.IsEmpty()) return client;
+  HDC dc = GetDC(control);
+  if (!dc) return client;
+  SelectObject(dc, control->font ? static_cast<HGDIOBJ>(control->font) : GetStockObject(DEFAULT_GUI_FONT));
+  CRect text(0, 0, 0, 0);
+  DrawTextA(dc, control->text.GetString(), control->text.GetLength(), &text, DT_CALCRECT | DT_SINGLELINE);
+  DeleteDC(dc);
+  int w = std::min(text.Width(), client.Width());
+  int h = std::min(text.Height(), client.Height());
+  DWORD type = control->style & SS_TYPEMASK;
+  if (control->className == "button") return client;
+  int left = type == SS_RIGHT ? client.right - w : type == SS_CENTER ? (client.Width() - w) / 2 : 0;
+  return CRect(left, 0, left + w, h);
+}
+
+void Activate(HWND control) {
+  HWND parent = control->parent;
+  if (!parent) return;
+  UINT code = control->className == "button" ? BN_CLICKED : STN_CLICKED;
+  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(control->id, code), reinterpret_cast<LPARAM>(control));
+}
+
+}  // namespace
+
+HWND SetFocus(HWND hwnd) {
+  HWND old = g_focus;
+  if (hwnd && !IsWindow(hwnd)) return old;
+  g_focus = hwnd;
+  if (IsWindow(old)) MarkDirty(old);
+  if (hwnd) MarkDirty(hwnd);
+  return old;
+}
+
+HWND GetFocus() { return IsWindow(g_focus) ? g_focus : nullptr; }
+
+short GetKeyState(int virtualKey) { return virtualKey == VK_SHIFT && g_shift ? static_cast<short>(0x8000) : 0; }
+
+namespace keld::gui {
+
+bool DialogKey(HWND dialog, unsigned key, bool shift) {
+  HWND focus = GetFocus();
+  if (focus && TopLevelOf(focus) != dialog) focus = nullptr;
+  if (key == VK_TAB) {
+    std::vector<HWND> stops = TabStops(dialog);
+    g_cuesShown.insert(dialog);
+    MarkDirty(dialog);
+    if (stops.empty()) return true;
+    auto at = std::find(stops.begin(), stops.end(), focus);
+    std::size_t next;
+    if (at == stops.end()) next = shift ? stops.size() - 1 : 0;
+    else {
+      std::size_t i = static_cast<std::size_t>(at - stops.begin());
+      next = shift ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
+    }
+    SetFocus(stops[next]);
+    return true;
+  }
+  if ((key == VK_RETURN || key == VK_SPACE) && focus && focus != dialog && Focusable(focus)) {
+    Activate(focus);
+    return true;
+  }
+  if (key == VK_RETURN) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    return true;
+  }
+  if (key == VK_ESCAPE) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    return true;
+  }
+  return false;
+}
+
+CRect FocusRectOf(HWND top) {
+  HWND focus = GetFocus();
+  if (!focus || TopLevelOf(focus) != top || focus == top || !g_cuesShown.count(top) || !Focusable(focus))
+    return CRect();
+  CRect r = TextBounds(focus);
+  CPoint o = FrameOrigin(focus);
+  r.OffsetRect(o);
+  r.InflateRect(2, 1);
+  CRect client(0, 0, top->rect.Width(), top->rect.Height());
+  r.left = std::max(r.left, client.left);
+  r.top = std::max(r.top, client.top);
+  r.right = std::min(r.right, client.right);
+  r.bottom = std::min(r.bottom, client.bottom);
+  return r;
+}
+
+void PaintFocusRect(HWND top, cairo_t* cr) {
+  CRect r = FocusRectOf(top);
+  if (r.IsRectEmpty()) return;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  // On whole device pixels, a one-pixel line on its centre, so that it is crisp.
+  double s = top->scale;
+  double x0 = std::round(r.left * s) + 0.5, y0 = std::round(r.top * s) + 0.5;
+  double x1 = std::round(r.right * s) - 0.5, y1 = std::round(r.bottom * s) - 0.5;
+  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+  cairo_set_line_width(cr, std::max(1.0, std::floor(s)));
+  double dash = 2 * std::max(1.0, std::floor(s));
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_stroke_preserve(cr);
+  cairo_set_dash(cr, &dash, 1, 0);
+  cairo_set_source_rgb(cr, 32 / 255.0, 32 / 255.0, 32 / 255.0);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void SetShiftHeld(bool held) { g_shift = held; }
+
+void FocusFirstTabStop(HWND dialog) {
+  HWND focus = GetFocus();
+  if (focus && TopLevelOf(focus) == dialog) return;
+  std::vector<HWND> stops = TabStops(dialog);
+  SetFocus(stops.empty() ? dialog : stops.front());
+}
+
+void FocusWindowGone(HWND hwnd) {
+  if (g_focus == hwnd) g_focus = nullptr;
+  g_cuesShown.erase(hwnd);
+}
+
+}  // namespace keld::gui
