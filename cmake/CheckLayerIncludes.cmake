@@ -15,9 +15,10 @@ set(owners
   "unistd.h|fcntl.h|dirent.h|dlfcn.h|link.h|pthread.h|spawn.h|pwd.h|grp.h|poll.h|termios.h|strings.h|sys/|acl/"
       "^platform/(classlib|os|gui)/posix/|^platform/gui/(x11|headless)/"
       "a platform layer's posix/ folder (or gui's x11/ and headless/ backends)"
-  "windows.h|winsock2.h|shlobj.h|shellapi.h|wininet.h|commctrl.h|winver.h|aclapi.h|sddl.h"
-      "^platform/(classlib|os|gui)/win32/|^platform/classlib/WinTypes.h$"
-      "a platform layer's win32/ folder"
+  # The stand-in headers take the SDK's own declarations where there is an SDK.
+  "windows.h|winsock2.h|shlobj.h|shellapi.h|shlwapi.h|lmcons.h|wininet.h|commctrl.h|winver.h|wingdi.h|winuser.h|aclapi.h|sddl.h"
+      "^platform/(classlib|os|gui)/(win32/|[^/]+[.]h$)"
+      "a platform layer's win32/ folder or its stand-in headers"
   "curl/" "^platform/classlib/posix/" "platform/classlib/posix/"
   "nlohmann/" "^platform/os/posix/" "platform/os/posix/"
   "cairo|ft2build.h|freetype/|fontconfig/" "^platform/gui/(cairo|x11|headless)/"
