@@ -50,27 +50,7 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(h);
 }
 
-namespace {
-
-// FromHandle's wrapper of a handle: made on first use and kept with the handle,
-// which frees it.
-template <class Wrapper, class Handle, class Member>
-Wrapper* TemporaryOf(Handle handle, Member member) {
-  if (!handle) return nullptr;
-  if (!handle->temporary) {
-    handle->temporary = new Wrapper;
-    handle->temporary->*member = handle;
-  }
-  return handle->temporary;
-}
-
-}  // namespace
-
-CFont* CFont::FromHandle(HFONT font) { return TemporaryOf<CFont>(font, &CFont::m_hObject); }
-
 BOOL CBitmap::LoadBitmap(UINT resourceId) { return Attach(::LoadBitmapA(AfxGetResourceHandle(), resourceId)); }
-
-CBitmap* CBitmap::FromHandle(HBITMAP bitmap) { return TemporaryOf<CBitmap>(bitmap, &CBitmap::m_hObject); }
 
 CDC::~CDC() { DeleteDC(); }
 
@@ -92,8 +72,6 @@ BOOL CDC::DeleteDC() {
   if (!m_hDC) return FALSE;
   return ::DeleteDC(Detach());
 }
-
-CDC* CDC::FromHandle(HDC dc) { return TemporaryOf<CDC>(dc, &CDC::m_hDC); }
 
 CFont* CDC::SelectObject(CFont* font) {
   if (!font) return nullptr;

@@ -4,7 +4,9 @@
 #include <OstrelKeld/classlib/WinApp.h>
 #include "tests/gui/HeadlessFixture.h"
 
-#include "platform/gui/GdiInternal.h"
+#include "platform/gui/CodePage.h"
+#include "platform/gui/cairo/FramePaint.h"
+#include "platform/gui/cairo/GdiHandles.h"
 #include "platform/gui/Static.h"
 #include "platform/gui/ToolTip.h"
 
