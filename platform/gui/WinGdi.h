@@ -7,7 +7,7 @@
 #include <OstrelKeld/classlib/Geometry.h>
 #include <OstrelKeld/classlib/WinTypes.h>
 
-#include <OstrelKeld/classlib/GdiObject.h>
+#include "platform/gui/GdiObject.h"
 
 #define FW_NORMAL 400
 #define FW_BOLD 700

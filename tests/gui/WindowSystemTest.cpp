@@ -13,7 +13,7 @@
 #include "TempTree.h"
 
 #include <OstrelKeld/KeldModule.h>
-#include <OstrelKeld/classlib/MessageBox.h>
+#include "platform/gui/MessageBox.h"
 #include <OstrelKeld/classlib/ModuleState.h>
 
 #include <gmock/gmock.h>

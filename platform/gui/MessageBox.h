@@ -1,8 +1,8 @@
 // AfxMessageBox: a modal message with buttons. Without a window system the text
 // goes to the terminal and, when standard input is a terminal, the call waits for
 // Enter, so that the user has seen it when it returns.
-#ifndef KELD_CLASSLIB_MESSAGEBOX_H
-#define KELD_CLASSLIB_MESSAGEBOX_H
+#ifndef KELD_GUI_MESSAGEBOX_H
+#define KELD_GUI_MESSAGEBOX_H
 
 #include <OstrelKeld/classlib/AfxExport.h>
 #include <OstrelKeld/classlib/WinTypes.h>

@@ -1,7 +1,7 @@
 // The class library's GDI objects (fonts, bitmaps, brushes) and the handle types
 // under them. A host receives a CBitmap from the library and deletes it.
-#ifndef KELD_CLASSLIB_GDIOBJECT_H
-#define KELD_CLASSLIB_GDIOBJECT_H
+#ifndef KELD_GUI_GDIOBJECT_H
+#define KELD_GUI_GDIOBJECT_H
 
 #include <OstrelKeld/classlib/AfxExport.h>
 #include <OstrelKeld/classlib/Object.h>
