@@ -4,21 +4,21 @@
 
 using namespace keld::gui;
 
-struct HCURSOR__ {
+struct HICON__ {
   PointerShape shape;
   bool stock;
 };
 
 namespace {
-HCURSOR__ g_arrow{PointerShape::Arrow, true};
-HCURSOR__ g_hand{PointerShape::Hand, true};
+HICON__ g_arrow{PointerShape::Arrow, true};
+HICON__ g_hand{PointerShape::Hand, true};
 HCURSOR g_cursor = &g_arrow;
 }  // namespace
 
-HCURSOR LoadCursorA(HINSTANCE instance, UINT cursorId) {
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   if (instance) return nullptr;  // no module carries cursor resources here
-  if (cursorId == IDC_HAND) return &g_hand;
-  if (cursorId == IDC_ARROW) return &g_arrow;
+  if (name == IDC_HAND) return &g_hand;
+  if (name == IDC_ARROW) return &g_arrow;
   return nullptr;
 }
 
@@ -39,7 +39,7 @@ HCURSOR GetCursor() { return g_cursor; }
 
 HICON CopyIcon(HICON icon) {
   if (!icon) return nullptr;
-  return new HCURSOR__{icon->shape, false};
+  return new HICON__{icon->shape, false};
 }
 
 BOOL DestroyCursor(HCURSOR cursor) {

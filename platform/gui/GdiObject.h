@@ -7,6 +7,10 @@
 #include <OstrelKeld/classlib/Object.h>
 #include <OstrelKeld/classlib/WinTypes.h>
 
+// The SDK has the handles and structures; elsewhere they are declared here.
+#ifdef _WIN32
+#  include <windows.h>
+#else
 struct HDC__;
 typedef HDC__* HDC;
 struct HFONT__;
@@ -15,9 +19,9 @@ struct HBITMAP__;
 typedef HBITMAP__* HBITMAP;
 struct HBRUSH__;
 typedef HBRUSH__* HBRUSH;
-struct HCURSOR__;
-typedef HCURSOR__* HCURSOR;
-typedef HCURSOR HICON;
+struct HICON__;
+typedef HICON__* HICON;
+typedef HICON HCURSOR;
 typedef void* HGDIOBJ;
 
 #define LF_FACESIZE 32
@@ -49,6 +53,7 @@ struct BITMAP {
   WORD bmBitsPixel;
   LPVOID bmBits;
 };
+#endif
 
 class AFX_EXT_CLASS CGdiObject : public CObject {
 public:

@@ -2,6 +2,8 @@
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/Resources.h"
 
+#include <cstdint>
+
 #include <OstrelKeld/classlib/ModuleState.h>
 
 using namespace keld::gui;
@@ -19,8 +21,11 @@ const ResourceEntry* FindResourceEntry(HINSTANCE instance, UINT type, UINT id) {
 
 }  // namespace keld::gui
 
-HBITMAP LoadBitmapA(HINSTANCE instance, UINT resourceId) {
-  const ResourceEntry* entry = FindResourceEntry(instance, RT_BITMAP, resourceId);
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+  // Only numbered resources are linked in.
+  if (!IS_INTRESOURCE(name)) return nullptr;
+  const ResourceEntry* entry =
+      FindResourceEntry(instance, RT_BITMAP, static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)));
   return entry ? BitmapFromPng(entry->data, entry->size) : nullptr;
 }
 
@@ -50,7 +55,7 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(h);
 }
 
-BOOL CBitmap::LoadBitmap(UINT resourceId) { return Attach(::LoadBitmapA(AfxGetResourceHandle(), resourceId)); }
+BOOL CBitmap::LoadBitmap(UINT resourceId) { return Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(resourceId))); }
 
 CDC::~CDC() { DeleteDC(); }
 

@@ -23,9 +23,13 @@ void FocusFirstTabStop(HWND dialog);
 
 }  // namespace keld::gui
 
+#ifndef _WIN32
+extern "C" {
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 // Negative (high bit set) while the key is down; only VK_SHIFT is known.
 short GetKeyState(int virtualKey);
+}  // extern "C"
+#endif
 
 #endif

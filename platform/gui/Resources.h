@@ -7,8 +7,13 @@
 
 #include <cstddef>
 
-#define RT_BITMAP 2
-#define RT_DIALOG 5
+// The resource types; the SDK's where there is one.
+#ifdef _WIN32
+#  include <windows.h>
+#else
+#  define RT_BITMAP 2
+#  define RT_DIALOG 5
+#endif
 
 namespace keld::gui {
 
