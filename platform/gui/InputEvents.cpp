@@ -46,7 +46,6 @@ void SendMouse(HWND target, UINT message, CPoint screen, UINT flags) {
   DispatchMsg(msg);
 }
 
-
 }  // namespace
 
 namespace keld::gui {
@@ -110,6 +109,5 @@ void HandleEvent(const Event& event) {
   }
   SendMouse(target, message, screen, flags);
 }
-
 
 }  // namespace keld::gui

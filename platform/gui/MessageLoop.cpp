@@ -40,7 +40,6 @@ void DispatchMsg(const MSG& msg) {
   if (g_live.count(msg.hwnd)) SendMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
-
 void PumpPending() {
   for (int guard = 0; guard < 10000 && !g_posted.empty(); ++guard) {
     MSG msg = g_posted.front();

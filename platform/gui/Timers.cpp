@@ -18,7 +18,6 @@ struct Timer {
 };
 std::vector<Timer> g_timers;
 
-
 }  // namespace
 
 namespace keld::gui {

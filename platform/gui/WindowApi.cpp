@@ -15,7 +15,6 @@ bool Visible(HWND hwnd) {
   return true;
 }
 
-
 }  // namespace
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -23,7 +22,6 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (CWnd* wnd = hwnd->wnd) return wnd->WindowProc(message, wParam, lParam);
   return DefaultClassProc(hwnd, message, wParam, lParam);
 }
-
 
 BOOL IsWindow(HWND hwnd) { return hwnd && g_live.count(hwnd) ? TRUE : FALSE; }
 BOOL IsWindowVisible(HWND hwnd) { return IsWindow(hwnd) && Visible(hwnd); }

@@ -26,7 +26,6 @@ std::string Lower(const char* s) {
   return out;
 }
 
-
 }  // namespace
 
 namespace keld::gui {
@@ -40,7 +39,6 @@ LRESULT DefaultClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
   if (found != g_classes.end()) return found->second(hwnd, message, wParam, lParam);
   return BaseWindowProc(hwnd, message, wParam, lParam);
 }
-
 
 HWND CreateWindowHandle(DWORD exStyle, const char* className, const char* text, DWORD style,
                         const CRect& rect, HWND parent, int id, CWnd* wnd) {

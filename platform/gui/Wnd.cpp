@@ -16,8 +16,6 @@ CWnd* g_mainWnd = nullptr;
 
 }  // namespace
 
-
-
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {

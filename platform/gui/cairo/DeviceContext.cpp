@@ -14,7 +14,6 @@ void ReleaseContext(HDC dc) {
   dc->cr = nullptr;
 }
 
-
 void ResetContext(HDC dc) { ReleaseContext(dc); }
 
 }  // namespace
@@ -42,7 +41,6 @@ cairo_t* MakeContext(HDC dc) {
 
 HFONT DCFont(HDC dc) { return dc->font ? dc->font : StockFont(DEFAULT_GUI_FONT); }
 
-
 HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi, double scale,
                     cairo_t* shared) {
   HDC dc = new HDC__;
@@ -63,8 +61,6 @@ HDC CreateMeasuringDC(int dpi) {
   dc->defaultBitmap = bitmap;  // freed with the DC
   return dc;
 }
-
-
 
 }  // namespace keld::gui
 

@@ -69,7 +69,6 @@ cairo_scaled_font_t* MakeScaled(cairo_font_face_t* face, double size) {
   return scaled;
 }
 
-
 }  // namespace
 
 namespace keld::gui {
@@ -87,7 +86,6 @@ HFONT StockFont(int which) {
   }
   return f;
 }
-
 
 void DestroyFont(HFONT f) {
   if (f->scaled) cairo_scaled_font_destroy(f->scaled);

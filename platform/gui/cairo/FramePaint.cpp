@@ -44,7 +44,6 @@ void PaintWindow(HWND hwnd, HWND top, const CRect& parentClip, cairo_t* cr) {
   for (auto it = children.rbegin(); it != children.rend(); ++it) PaintWindow(*it, top, clip, cr);
 }
 
-
 }  // namespace
 
 namespace keld::gui {

@@ -96,7 +96,6 @@ bool WriteSurfacePng(cairo_surface_t* surface, const char* path);
 // design unit (a window's frame on a scaled display), 1 for a bitmap.
 HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi,
                     double scale = 1.0, cairo_t* shared = nullptr);
-cairo_surface_t* DCSurface(HDC dc);
 cairo_surface_t* BitmapSurface(HBITMAP bitmap);
 
 // A DC's drawing context, made on first use.

@@ -25,7 +25,6 @@ HBRUSH StockBrush(int which) {
   }
 }
 
-
 }  // namespace keld::gui
 
 HBRUSH GetSysColorBrush(int index) {

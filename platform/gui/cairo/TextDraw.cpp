@@ -104,7 +104,6 @@ void DrawLine(HDC dc, HFONT font, int x, int y, const std::string& ansi) {
   }
 }
 
-
 }  // namespace
 
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int length, SIZE* size) {
