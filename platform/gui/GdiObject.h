@@ -7,10 +7,8 @@
 #include <OstrelKeld/classlib/Object.h>
 #include <OstrelKeld/classlib/WinTypes.h>
 
-// The SDK has the handles and structures; elsewhere they are declared here.
-#ifdef _WIN32
-#  include <windows.h>
-#else
+// On Windows the SDK declares these (WinTypes.h includes <windows.h>).
+#ifndef _WIN32
 struct HDC__;
 typedef HDC__* HDC;
 struct HFONT__;

@@ -7,9 +7,8 @@
 #include <OstrelKeld/classlib/AfxExport.h>
 #include <OstrelKeld/classlib/WinTypes.h>
 
-#ifdef _WIN32
-#  include <windows.h>
-#else
+// On Windows the SDK declares these (WinTypes.h includes <windows.h>).
+#ifndef _WIN32
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u
 #define MB_YESNO 0x00000004u

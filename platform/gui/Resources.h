@@ -7,10 +7,9 @@
 
 #include <cstddef>
 
-// The resource types; the SDK's where there is one.
-#ifdef _WIN32
-#  include <windows.h>
-#else
+// The resource types.
+// On Windows the SDK declares these (WinTypes.h includes <windows.h>).
+#ifndef _WIN32
 #  define RT_BITMAP 2
 #  define RT_DIALOG 5
 #endif

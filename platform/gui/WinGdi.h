@@ -12,9 +12,8 @@
 
 #include <cstdint>
 
-#ifdef _WIN32
-#  include <windows.h>
-#else
+// On Windows the SDK declares these (WinTypes.h includes <windows.h>).
+#ifndef _WIN32
 #define FW_NORMAL 400
 #define FW_BOLD 700
 

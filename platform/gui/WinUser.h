@@ -5,9 +5,8 @@
 
 #include "platform/gui/WinGdi.h"
 
-#ifdef _WIN32
-#  include <windows.h>
-#else
+// On Windows the SDK declares these (WinTypes.h includes <windows.h>).
+#ifndef _WIN32
 #define LOWORD(l) ((WORD)(((DWORD_PTR_)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR_)(l)) >> 16) & 0xffff))
 typedef std::uintptr_t DWORD_PTR_;
