@@ -2,7 +2,8 @@
 // the floor of a bare cairo paint of the same background surface; each at 96 dpi
 // and on a 192-dpi screen, where both draw twice as large, the picture smoothed.
 #include "platform/gui/Dialog.h"
-#include "platform/gui/GdiInternal.h"
+#include "platform/gui/cairo/FramePaint.h"
+#include "platform/gui/cairo/GdiHandles.h"
 #include "platform/gui/WndInternal.h"
 #include "platform/gui/headless/HeadlessBackend.h"
 #include "ui/HyperLink.h"

@@ -41,7 +41,7 @@ function(layer_of_path path out)
     set(${out} 1 PARENT_SCOPE)
   elseif(path MATCHES "^platform/os/")
     set(${out} 2 PARENT_SCOPE)
-  elseif(path MATCHES "^platform/gui/")
+  elseif(path MATCHES "^platform/gui/" OR path MATCHES "^OstrelKeld/gui/")
     set(${out} 3 PARENT_SCOPE)
   elseif(path MATCHES "^(module|files|upgrade|ui|diag|res|include)/" OR path MATCHES "^OstrelKeld/"
          OR path STREQUAL "KeldBuildSettings.h")

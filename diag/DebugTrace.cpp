@@ -1,7 +1,7 @@
 // The debug trace: message boxes and the file "SpecialDebug_<application>.txt" in
 // the user's documents, each switched on by the application's "DEBUG" setting.
 #include <OstrelKeld/KeldModule.h>
-#include <OstrelKeld/classlib/MessageBox.h>
+#include "platform/gui/MessageBox.h"
 #include <OstrelKeld/classlib/OleDateTime.h>
 
 #include "module/KeldModuleApp.h"

@@ -1,5 +1,5 @@
 #include <OstrelKeld/KeldModule.h>
-#include <OstrelKeld/classlib/MessageBox.h>
+#include "platform/gui/MessageBox.h"
 
 #include "KeldBuildSettings.h"
 #include "platform/os/LastError.h"

@@ -4,7 +4,7 @@
 #include "platform/os/ProcessSpawn.h"
 #include "platform/os/ShellExecute.h"
 
-#include <OstrelKeld/classlib/MessageBox.h>
+#include "platform/gui/MessageBox.h"
 
 #include <cstring>
 

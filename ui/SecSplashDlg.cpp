@@ -107,8 +107,8 @@ BOOL CSecSplashDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (m_bSplash) m_nCloseTimer = SetTimer(kCloseTimerId, kSplashMs);
 
-  m_hBackground = LoadBitmapA(AfxGetResourceHandle(), m_bSplash ? IDB_SPLASH_BACKGROUND : IDB_ABOUT_BACKGROUND);
-  if (!m_bSplash) m_hButtonHover = LoadBitmapA(AfxGetResourceHandle(), IDB_ABOUT_BUTTON_HOVER);
+  m_hBackground = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(m_bSplash ? IDB_SPLASH_BACKGROUND : IDB_ABOUT_BACKGROUND));
+  if (!m_bSplash) m_hButtonHover = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_ABOUT_BUTTON_HOVER));
   if (m_hBackground) {
     BITMAP bm{};
     GetObjectA(m_hBackground, sizeof(bm), &bm);

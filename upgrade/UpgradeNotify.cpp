@@ -40,7 +40,7 @@ void CUpgradeNotify::DoDataExchange(CDataExchange* dx) {
 
 BOOL CUpgradeNotify::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_hBackground = LoadBitmapA(AfxGetResourceHandle(), IDB_SPLASH_BACKGROUND);
+  m_hBackground = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_SPLASH_BACKGROUND));
   if (m_hBackground) {
     BITMAP bm{};
     GetObjectA(m_hBackground, sizeof(bm), &bm);

@@ -1,4 +1,7 @@
-#include <OstrelKeld/classlib/MessageBox.h>
+#include "platform/gui/MessageBoxTerminal.h"
+
+#include "platform/gui/MessageBox.h"
+
 #include <OstrelKeld/classlib/ModuleState.h>
 #include <OstrelKeld/classlib/WinApp.h>
 
@@ -7,8 +10,6 @@
 #include <cstdio>
 #include <string>
 
-// The terminal form of AfxMessageBox, which platform/gui calls when there is no
-// display to show a box on.
 int AfxMessageBoxTerminal(const char* text, UINT type, UINT) {
   const bool interactive = isatty(STDIN_FILENO);
   // When stderr is redirected but a user sits at the terminal, the text must

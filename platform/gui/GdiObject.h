@@ -1,12 +1,14 @@
 // The class library's GDI objects (fonts, bitmaps, brushes) and the handle types
 // under them. A host receives a CBitmap from the library and deletes it.
-#ifndef KELD_CLASSLIB_GDIOBJECT_H
-#define KELD_CLASSLIB_GDIOBJECT_H
+#ifndef KELD_GUI_GDIOBJECT_H
+#define KELD_GUI_GDIOBJECT_H
 
 #include <OstrelKeld/classlib/AfxExport.h>
 #include <OstrelKeld/classlib/Object.h>
 #include <OstrelKeld/classlib/WinTypes.h>
 
+// On Windows the SDK declares these (WinTypes.h includes <windows.h>).
+#ifndef _WIN32
 struct HDC__;
 typedef HDC__* HDC;
 struct HFONT__;
@@ -15,9 +17,9 @@ struct HBITMAP__;
 typedef HBITMAP__* HBITMAP;
 struct HBRUSH__;
 typedef HBRUSH__* HBRUSH;
-struct HCURSOR__;
-typedef HCURSOR__* HCURSOR;
-typedef HCURSOR HICON;
+struct HICON__;
+typedef HICON__* HICON;
+typedef HICON HCURSOR;
 typedef void* HGDIOBJ;
 
 #define LF_FACESIZE 32
@@ -49,6 +51,7 @@ struct BITMAP {
   WORD bmBitsPixel;
   LPVOID bmBits;
 };
+#endif
 
 class AFX_EXT_CLASS CGdiObject : public CObject {
 public:
