@@ -88,6 +88,13 @@ public:
   int GetCheckWebsiteForUpgrades();
   void SetCheckWebsiteForUpgrades(int value);
   void ResetCheckWebsiteForUpgrades();
+  // What the start-up policy would decide now: whether a check is due (nothing is
+  // recorded), the day of the last check ("W0") as it reads it, and the site
+  // policy file when the installation is administered for its site (else empty).
+  // The running application's; they need the current entry.
+  bool IsUpgradeCheckDue();
+  std::uint32_t GetUpgradeCheckDay();
+  static CString GetSitePolicyFile();
 
   // The start-up splash (with the upgrade check in front of it) or the about box
   // (upgrade/).
@@ -122,16 +129,8 @@ private:
   bool SetRegistryTHISAPP(CString key, CString value, CString appName = CString());
 
   // The start-up upgrade policy of AboutBox (upgrade/); both need the current entry.
-  // IsUpgradeCheckDue answers the same question without recording today.
   bool ShouldWeCheckforUpgrade();
   void SetCheckForUpgradeRemindMeLater();
-  bool IsUpgradeCheckDue();
-  // The day of the last check ("W0") as the policy reads it, and the site policy
-  // file when the installation is administered for its site (else empty).
-  std::uint32_t GetUpgradeCheckDay();
-  static CString GetSitePolicyFile();
-  // keldhost's policy commands and the policy's tests look at these.
-  friend struct KeldUpgradePolicyAccess;
 
   // The about box window (ui/): the about box or splash, modal; a null parent
   // means the thread's main window.
