@@ -73,7 +73,8 @@ int RunRemindLater(HostContext& context) {
   CString day;
   day.Format("%ld", static_cast<long>(static_cast<std::uint32_t>(static_cast<std::int64_t>(later.m_dt))));
   if (!module.SetRegistryTHISAPPExternal(program->GetName(), "W0", day))
-    return Fail(kExitFailure, "the reminder could not be written to the settings of %s", program->GetName().GetString());
+    return Fail(kExitFailure, "the reminder could not be written to the settings of %s",
+                program->GetName().GetString());
   PrintDay("Next check after:    ", module.GetUpgradeCheckDay());
   return kExitOk;
 }
