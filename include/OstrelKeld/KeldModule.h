@@ -89,9 +89,9 @@ public:
   void SetCheckWebsiteForUpgrades(int value);
   void ResetCheckWebsiteForUpgrades();
   // What the start-up policy would decide now: whether a check is due (nothing is
-  // recorded), the day of the last check ("W0") as it reads it, and the site
-  // policy file when the installation is administered for its site (else empty).
-  // The running application's; they need the current entry.
+  // recorded) and the day of the last check ("W0") as it reads it, both of the
+  // running application and needing the current entry; and the site policy file
+  // when the installation is administered for its site (else empty).
   bool IsUpgradeCheckDue();
   std::uint32_t GetUpgradeCheckDay();
   static CString GetSitePolicyFile();
