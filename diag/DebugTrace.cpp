@@ -56,6 +56,10 @@ private:
 
 }  // namespace
 
+void CKeldModuleApp::LoadDebugMode(CKeldModule& module) {
+  m_debugMode = DebugModeFromSetting(module.GetRegistryTHISAPP("DEBUG"));
+}
+
 CString CKeldModuleApp::GetDebugLogFilename() {
   if (m_strAppName.IsEmpty()) return CString();
   CString folder = CKeldModule::GetErrorReportingDir();

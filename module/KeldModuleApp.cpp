@@ -1,7 +1,5 @@
 #include "module/KeldModuleApp.h"
 
-#include <OstrelKeld/KeldModule.h>
-
 namespace {
 
 // Constructed in the library's own module state, so that AfxGetApp inside the
@@ -22,8 +20,4 @@ CKeldModuleApp::CKeldModuleApp() : CWinApp("OstrelKeld") {}
 CKeldModuleApp& KeldApp() {
   static CKeldModuleApp& app = CreateLibraryApp();
   return app;
-}
-
-void CKeldModuleApp::LoadDebugMode(CKeldModule& module) {
-  m_debugMode = DebugModeFromSetting(module.GetRegistryTHISAPP("DEBUG"));
 }

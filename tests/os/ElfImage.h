@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// In a namespace of its own: the library has an ElfImage class too, and two
-// classes of one name in one program share their inline members.
+// In a namespace of its own: the library has an ElfImage of its own, and two
+// classes of one name in one program break the one-definition rule.
 namespace elf_fixture {
 
 struct ElfNote {
