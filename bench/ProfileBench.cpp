@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,7 +33,8 @@ struct Store {
   std::string folder = tree.Path("appdata");
   std::string file = tree.Path("appdata/app.keldf");
   std::string text;
-  explicit Store(int keys) : text(SettingsText(keys)) { TempTree::WriteFile(file, text); }
+  explicit Store(std::string bytes) : text(std::move(bytes)) { TempTree::WriteFile(file, text); }
+  explicit Store(int keys) : Store(SettingsText(keys)) {}
 };
 
 void BM_ReadValue(benchmark::State& state) {
@@ -45,6 +47,34 @@ void BM_ReadValue(benchmark::State& state) {
   if (std::string(buffer) != "39814") state.SkipWithError("read the wrong value");
 }
 BENCHMARK(BM_ReadValue)->Arg(3)->Arg(30)->Arg(10000)->ComputeStatistics("min", Fastest);
+
+// The worst file for the lookup: every key before the last starts with the one
+// read ("W0x1=...", ..., "W0=39814"), so every line is compared.
+std::string SharedPrefixText(int keys) {
+  std::string text = "[RootKey]\r\n";
+  for (int i = 1; i < keys; ++i) text += "W0x" + std::to_string(i) + "=Value " + std::to_string(i) + "\r\n";
+  return text + "W0=39814\r\n";
+}
+
+void BM_ReadValueSharedPrefix(benchmark::State& state) {
+  Store store(SharedPrefixText(static_cast<int>(state.range(0))));
+  char buffer[260];
+  for (auto _ : state) {
+    DWORD n = ReadSetting(store.file, "W0", buffer, sizeof buffer);
+    benchmark::DoNotOptimize(n);
+  }
+  if (std::string(buffer) != "39814") state.SkipWithError("read the wrong value");
+}
+BENCHMARK(BM_ReadValueSharedPrefix)->Arg(10000)->ComputeStatistics("min", Fastest);
+
+void BM_ReadFloorSharedPrefix(benchmark::State& state) {
+  Store store(SharedPrefixText(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    size_t n = ReadFloor(store.file);
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_ReadFloorSharedPrefix)->Arg(10000)->ComputeStatistics("min", Fastest);
 
 void BM_ReadFloor(benchmark::State& state) {
   Store store(static_cast<int>(state.range(0)));
