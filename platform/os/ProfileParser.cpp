@@ -83,40 +83,55 @@ struct LineOpeners {
   }
 };
 
-// For the 16 bytes at p (with one more readable after them), a bit for each CR or
-// LF (ends) and for each place an opener starts.
-void Classify16(const char* p, const LineOpeners& openers, unsigned& ends, unsigned& opening) {
+// Sorts sixteen bytes at a time: a bit for each CR or LF (ends) and for each place
+// an opener starts. The bytes compared against are set up once per lookup.
+class COpenerScan {
+public:
+  explicit COpenerScan(const LineOpeners& openers) : m_openers(openers) {}
+  // The 16 bytes at p, with one more readable after them.
+  void Classify16(const char* p, unsigned& ends, unsigned& opening) const {
 #if defined(__SSE2__)
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-  auto is = [](__m128i bytes, unsigned char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c))); };
-  ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is(v, '\r'), is(v, '\n'))));
-  const __m128i blank = _mm_or_si128(_mm_or_si128(is(v, ' '), is(v, '\t')), _mm_or_si128(is(v, '\v'), is(v, '\f')));
-  __m128i key = _mm_or_si128(is(v, openers.first), is(v, openers.firstOther));
-  if (openers.twoBytes)
-    key = _mm_and_si128(key, _mm_or_si128(is(next, openers.second), is(next, openers.secondOther)));
-  opening = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(blank, key), is(v, '['))));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    auto is = [](__m128i bytes, __m128i c) { return _mm_cmpeq_epi8(bytes, c); };
+    ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is(v, m_cr), is(v, m_lf))));
+    const __m128i blank = _mm_or_si128(_mm_or_si128(is(v, m_space), is(v, m_tab)), _mm_or_si128(is(v, m_vtab), is(v, m_feed)));
+    __m128i key = _mm_or_si128(is(v, m_first), is(v, m_firstOther));
+    if (m_openers.twoBytes) key = _mm_and_si128(key, _mm_or_si128(is(next, m_second), is(next, m_secondOther)));
+    opening = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(blank, key), is(v, m_open))));
 #else
-  ends = opening = 0;
-  for (unsigned i = 0; i < 16; ++i) {
-    if (p[i] == '\r' || p[i] == '\n') ends |= 1u << i;
-    if (openers.Opens(p + i, p + 17)) opening |= 1u << i;
-  }
+    ends = opening = 0;
+    for (unsigned i = 0; i < 16; ++i) {
+      if (p[i] == '\r' || p[i] == '\n') ends |= 1u << i;
+      if (m_openers.Opens(p + i, p + 17)) opening |= 1u << i;
+    }
 #endif
-}
+  }
+
+private:
+  LineOpeners m_openers;
+#if defined(__SSE2__)
+  static __m128i Bytes(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
+  __m128i m_cr = Bytes('\r'), m_lf = Bytes('\n'), m_space = Bytes(' '), m_tab = Bytes('\t'), m_vtab = Bytes('\v'),
+          m_feed = Bytes('\f'), m_open = Bytes('['), m_first = Bytes(m_openers.first),
+          m_firstOther = Bytes(m_openers.firstOther), m_second = Bytes(m_openers.second),
+          m_secondOther = Bytes(m_openers.secondOther);
+#endif
+};
 
 // Calls visit(at) for every place a line may start (after each CR and each LF, so
 // a CRLF also yields an empty line between its two bytes) with an opener there,
 // until visit returns a result; sixteen bytes at a time, as most lines have none.
 template <typename Visit>
 int ForEachOpenedLine(std::string_view text, const LineOpeners& openers, Visit visit) {
+  const COpenerScan scan(openers);
   const char* p = text.data();
   const size_t size = text.size();
   unsigned carry = 1;  // the text's first byte starts a line
   size_t block = 0;
   for (; block + 17 <= size; block += 16) {
     unsigned ends, opening;
-    Classify16(p + block, openers, ends, opening);
+    scan.Classify16(p + block, ends, opening);
     unsigned starts = ((ends << 1) | carry) & opening & 0xFFFFu;
     carry = ends >> 15;
     while (starts) {
@@ -280,8 +295,8 @@ bool ProfileFindValue(std::string_view bytes, std::string_view section, std::str
   section = ProfileTrim(section);
   key = ProfileTrim(key);
   // The reader's rules, without splitting every line: a line is looked at only
-  // when it starts with a blank, a header's '[' or a byte that folds to the key's
-  // first one (a name with nothing before its '=' for the empty key). Blank lines,
+  // when it starts with a blank, a header's '[' or bytes that fold to the key's
+  // first two (a name with nothing before its '=' for the empty key). Blank lines,
   // and the empty ones inside a CRLF, never match, so every CR and LF may end a line.
   // No name holds a line end or an '=' (the first one ends it).
   if (key.find_first_of("\r\n=") != std::string_view::npos) return false;
