@@ -83,10 +83,32 @@ TEST_F(ProfileTest, ReadsFromTextAsThePlatformDoes) {
       {"unmatched quotes kept", "[S]\r\nK=\"x'\r\n", "S", "K", "\"x'"},
       {"a lone quote kept", "[S]\r\nK=\"\r\n", "S", "K", "\""},
       {"quote at one end only kept", "[S]\r\nK=\"open\r\n", "S", "K", "\"open"},
+      {"key's first bytes in the other case", "[S]\r\nkEy=v\r\n", "S", "KeY", "v"},
+      {"ANSI letters fold in keys", "[S]\r\n\xC4\x8A=v\r\n", "S", "\xE4\x9A", "v"},
+      {"longer names sharing the key's start", "[S]\r\nKEYS=no\r\nKEY x=no\r\nKEY\t=yes\r\n", "S", "key", "yes"},
+      {"one-byte key", "[S]\r\nKK=no\r\n\tK\f=yes\r\n", "S", "k", "yes"},
+      {"a key written as a comment is none", "[S]\r\n;K=hidden\r\n", "S", ";K", "dflt"},
+      {"a key holding '=' is none", "[S]\r\nK=v=w\r\n", "S", "K=v", "dflt"},
   };
   for (const ReadCase& c : cases) {
     Put(c.text);
     EXPECT_EQ(Get(c.section, c.key, "dflt"), c.expected) << c.name;
+  }
+}
+
+TEST_F(ProfileTest, FindsKeysWhereverTheirLinesFallInTheText) {
+  // Lines of every length up to 40, in each line-end style, so that line starts,
+  // CRLF pairs and the wanted key fall at every offset of the text.
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    std::string text = std::string("[S]") + end;
+    for (int length = 1; length <= 40; ++length) {
+      text += "K" + std::string(static_cast<size_t>(length), 'x') + "=" + std::to_string(length) + end;
+      Put(text + "K=" + std::to_string(length) + end + "[T]" + end + "K=later" + end);
+      EXPECT_EQ(Get("S", "k"), std::to_string(length)) << length;
+      EXPECT_EQ(Get("S", ("K" + std::string(static_cast<size_t>(length), 'X')).c_str()), std::to_string(length))
+          << length;
+      EXPECT_EQ(Get("T", "K"), "later") << length;
+    }
   }
 }
 
