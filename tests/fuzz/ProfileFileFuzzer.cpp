@@ -6,7 +6,7 @@
 // read as missing and stay untouched.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 #include "platform/os/ProfileParser.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A writer killed at a random moment never leaves a damaged or empty store: every
 // write it finished is still there and the file is whole.
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 #include "platform/os/ProfileParser.h"
 
 #include "TempTree.h"

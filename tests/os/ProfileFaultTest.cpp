@@ -2,7 +2,7 @@
 // they should be: the write reports false with the error, and the old file stays.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 
 #include "TempTree.h"
 

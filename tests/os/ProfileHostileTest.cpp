@@ -2,7 +2,7 @@
 // leftovers of killed writers, and files the second user may not write.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 
 #include "SecondUserFolder.h"
 

@@ -4,8 +4,8 @@
 // stale or not to be trusted is never applied.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
-#include "platform/os/ProfileJournal.h"
+#include "platform/os/posix/ProfileFile.h"
+#include "platform/os/posix/ProfileJournal.h"
 
 #include "SecondUserFolder.h"
 

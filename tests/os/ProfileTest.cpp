@@ -2,7 +2,7 @@
 // and what a write leaves in the file.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 
 #include "TempTree.h"
 

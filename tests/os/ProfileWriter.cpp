@@ -7,7 +7,7 @@
 //       process wrote so far. Prints the counts of lost keys and broken reads.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 #include "platform/os/ProfileParser.h"
 
 #include <cstdio>
@@ -40,7 +40,7 @@ int Many(const char* file, const std::string& prefix, int count) {
       ++lost;
   }
   std::printf("failed=%d broken=%d lost=%d\n", failedWrites, brokenReads, lost);
-  if (failedWrites) std::printf("last error %u\n", error);
+  if (failedWrites) std::printf("last error %u\n", static_cast<unsigned>(error));
   return failedWrites == 0 && brokenReads == 0 ? 0 : 3;
 }
 
@@ -49,7 +49,7 @@ int Many(const char* file, const std::string& prefix, int count) {
 int main(int argc, char** argv) {
   if (argc == 6 && !std::strcmp(argv[1], "set")) {
     if (WritePrivateProfileStringA(argv[3], argv[4], argv[5], argv[2])) return 0;
-    std::printf("%u\n", GetLastError());
+    std::printf("%u\n", static_cast<unsigned>(GetLastError()));
     return 1;
   }
   if (argc == 5 && !std::strcmp(argv[1], "get")) {
