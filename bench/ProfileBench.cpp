@@ -33,7 +33,7 @@ void BM_ReadValue(benchmark::State& state) {
   Store store;
   char buffer[260];
   for (auto _ : state) {
-    DWORD n = GetPrivateProfileStringA("RootKey", "W0", "", buffer, sizeof buffer, store.file.c_str());
+    DWORD n = KeldGetPrivateProfileString("RootKey", "W0", "", buffer, sizeof buffer, store.file.c_str());
     benchmark::DoNotOptimize(n);
   }
 }
@@ -54,7 +54,7 @@ void BM_WriteValue(benchmark::State& state) {
   bool flip = false;
   for (auto _ : state) {
     flip = !flip;
-    if (!WritePrivateProfileStringA("RootKey", "W0", flip ? "39815" : "39814", store.file.c_str()))
+    if (!KeldWritePrivateProfileString("RootKey", "W0", flip ? "39815" : "39814", store.file.c_str()))
       state.SkipWithError("write failed");
   }
 }

@@ -85,7 +85,7 @@ bool CreateAndWriteProfileString(const CString& section, const CString& key, con
   // Ported hosts write either separator; the file made first must be the one written.
   const CString file = ToNativeSeparators(path);
   CreateFileWithPermissions(file);
-  BOOL written = WritePrivateProfileStringA(section, key, value.IsEmpty() ? nullptr : value.GetString(), file);
+  BOOL written = KeldWritePrivateProfileString(section, key, value.IsEmpty() ? nullptr : value.GetString(), file);
   if (!written) {
     DWORD error = GetLastError();
     CString line;
@@ -103,7 +103,7 @@ bool CreateAndWriteProfileSection(const CString& section, const CString& text, c
   // engine read past its end.
   std::string entries = text.str();
   entries.append(2, '\0');
-  BOOL written = WritePrivateProfileSectionA(section, entries.c_str(), file);
+  BOOL written = KeldWritePrivateProfileSection(section, entries.c_str(), file);
   if (!written) {
     DWORD error = GetLastError();
     CString line;

@@ -132,8 +132,8 @@ BOOL WriteProfileSection(const char* section, const char* text, const char* file
 
 }  // namespace
 
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
-                               char* buffer, DWORD size, const char* fileName) {
+DWORD KeldGetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, DWORD size, const char* fileName) {
   if (!buffer || size == 0) return 0;
   try {
     return GetProfileString(section, key, defaultValue, buffer, size, fileName);
@@ -145,11 +145,11 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
   return CopyDefault(defaultValue, buffer, size);
 }
 
-BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
-                                const char* fileName) {
+BOOL KeldWritePrivateProfileString(const char* section, const char* key, const char* value,
+                                   const char* fileName) {
   return Guarded([&] { return WriteProfileString(section, key, value, fileName); });
 }
 
-BOOL WritePrivateProfileSectionA(const char* section, const char* text, const char* fileName) {
+BOOL KeldWritePrivateProfileSection(const char* section, const char* text, const char* fileName) {
   return Guarded([&] { return WriteProfileSection(section, text, fileName); });
 }
