@@ -7,6 +7,7 @@
 #include <OstrelKeld/classlib/AfxExport.h>
 #include <OstrelKeld/classlib/WinTypes.h>
 
+#ifndef _WIN32
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u
 #define MB_YESNO 0x00000004u
@@ -22,6 +23,7 @@
 #define IDCANCEL 2
 #define IDYES 6
 #define IDNO 7
+#endif
 
 // The button chosen: IDOK for an MB_OK box.
 AFX_EXT_API int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);

@@ -2,8 +2,6 @@
 
 namespace {
 
-thread_local DWORD t_lastError = ERROR_SUCCESS;
-
 struct ErrorRow {
   DWORD code;
   const char* text;
@@ -56,8 +54,15 @@ const ErrorRow kMessages[] = {
 
 }  // namespace
 
+// Windows keeps the thread's code itself.
+#ifndef _WIN32
+namespace {
+thread_local DWORD t_lastError = ERROR_SUCCESS;
+}
+
 DWORD GetLastError() { return t_lastError; }
 void SetLastError(DWORD code) { t_lastError = code; }
+#endif
 
 CString FormatSystemMessage(DWORD code) {
   for (const ErrorRow& row : kMessages)

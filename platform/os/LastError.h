@@ -6,6 +6,7 @@
 
 #include <OstrelKeld/classlib/String.h>
 
+#ifndef _WIN32
 enum : DWORD {
   ERROR_SUCCESS = 0,
   ERROR_INVALID_FUNCTION = 1,
@@ -46,8 +47,11 @@ enum : DWORD {
   ERROR_GEN_FAILURE = 31,
 };
 
+extern "C" {
 DWORD GetLastError();
 void SetLastError(DWORD code);
+}
+#endif
 
 // FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM) of a code: the system's text, ending
 // in "\r\n" as the system table's texts do; empty for a code the table lacks.

@@ -34,6 +34,9 @@ void FdPath(int fd, char (&buffer)[64]) { std::snprintf(buffer, sizeof buffer, "
 
 int ToFd(HANDLE handle) { return static_cast<int>(reinterpret_cast<std::intptr_t>(handle)); }
 
+// What a descriptor handle points at: the callers' SECURITY_DESCRIPTOR.
+SECURITY_DESCRIPTOR* Descriptor(PSECURITY_DESCRIPTOR handle) { return static_cast<SECURITY_DESCRIPTOR*>(handle); }
+
 }  // namespace
 
 BOOL InitializeSharedAccessAcl(PACL acl) {
@@ -42,7 +45,8 @@ BOOL InitializeSharedAccessAcl(PACL acl) {
   return TRUE;
 }
 
-BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revision) {
+BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR handle, DWORD revision) {
+  SECURITY_DESCRIPTOR* descriptor = Descriptor(handle);
   if (!descriptor) return Fail(EINVAL);
   if (revision != SECURITY_DESCRIPTOR_REVISION) {
     SetLastError(ERROR_INVALID_PARAMETER);  // the system's "unknown revision"
@@ -54,20 +58,23 @@ BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revisio
   return TRUE;
 }
 
-BOOL SetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR descriptor, BOOL present, PACL acl, BOOL) {
+BOOL SetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR handle, BOOL present, PACL acl, BOOL) {
+  SECURITY_DESCRIPTOR* descriptor = Descriptor(handle);
   if (!descriptor || !descriptor->initialised) return Fail(EINVAL);
   descriptor->daclPresent = present;
   descriptor->dacl = present ? acl : nullptr;
   return TRUE;
 }
 
-BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR descriptor, PSID group, BOOL) {
+BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR handle, PSID group, BOOL) {
+  SECURITY_DESCRIPTOR* descriptor = Descriptor(handle);
   if (!descriptor || !descriptor->initialised) return Fail(EINVAL);
   descriptor->group = group;
   return TRUE;
 }
 
-BOOL SetSecurityDescriptorSacl(PSECURITY_DESCRIPTOR descriptor, BOOL present, PACL acl, BOOL) {
+BOOL SetSecurityDescriptorSacl(PSECURITY_DESCRIPTOR handle, BOOL present, PACL acl, BOOL) {
+  SECURITY_DESCRIPTOR* descriptor = Descriptor(handle);
   if (!descriptor || !descriptor->initialised) return Fail(EINVAL);
   descriptor->saclPresent = present;
   descriptor->sacl = present ? acl : nullptr;
