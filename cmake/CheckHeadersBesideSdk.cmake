@@ -19,8 +19,10 @@ endif()
 # Left to the move of the GDI objects into platform/gui, which reorders their handles.
 set(_keld_left_alone platform/classlib/GdiObject.h)
 
-# The posix/ folders are the POSIX backends, never compiled for Windows.
-file(GLOB _keld_headers RELATIVE "${ROOT}" "${ROOT}/platform/classlib/*.h" "${ROOT}/platform/os/*.h")
+# The posix/ folders are the POSIX backends, never compiled for Windows; win32/ are
+# the Windows ones.
+file(GLOB _keld_headers RELATIVE "${ROOT}" "${ROOT}/platform/classlib/*.h" "${ROOT}/platform/os/*.h"
+     "${ROOT}/platform/classlib/win32/*.h" "${ROOT}/platform/os/win32/*.h")
 list(REMOVE_ITEM _keld_headers ${_keld_left_alone})
 list(SORT _keld_headers)
 

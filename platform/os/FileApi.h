@@ -14,7 +14,7 @@
 #include <OstrelKeld/classlib/WinTypes.h>
 
 #ifdef _WIN32
-#include <shlwapi.h>
+#include "platform/os/win32/SdkHeaders.h"
 #else
 typedef void* HANDLE;
 #define INVALID_HANDLE_VALUE ((HANDLE)(std::intptr_t)-1)

@@ -7,7 +7,7 @@
 #include <OstrelKeld/classlib/WinTypes.h>
 
 #ifdef _WIN32
-#include <shellapi.h>
+#include "platform/os/win32/SdkHeaders.h"
 #else
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1

@@ -22,7 +22,7 @@
 #include <string>
 
 #ifdef _WIN32
-#include <shellapi.h>
+#include "platform/os/win32/SdkHeaders.h"
 #else
 #define FO_MOVE 0x0001
 #define FO_COPY 0x0002

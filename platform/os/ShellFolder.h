@@ -11,7 +11,7 @@
 #include <OstrelKeld/classlib/WinTypes.h>
 
 #ifdef _WIN32
-#include <shlobj.h>
+#include "platform/os/win32/SdkHeaders.h"
 #else
 #define CSIDL_PERSONAL 0x0005
 #define CSIDL_COMMON_APPDATA 0x0023

@@ -6,7 +6,7 @@
 #include <OstrelKeld/classlib/WinTypes.h>
 
 #ifdef _WIN32
-#include <lmcons.h>
+#include "platform/os/win32/SdkHeaders.h"
 #else
 #define UNLEN 256
 #define MAX_COMPUTERNAME_LENGTH 15

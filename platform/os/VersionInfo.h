@@ -11,7 +11,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <winver.h>
+#include "platform/os/win32/SdkHeaders.h"
 #else
 extern "C" {
 // Size of the buffer GetFileVersionInfoA needs for the file's version information;
