@@ -43,6 +43,26 @@ foreach(header IN LISTS _keld_headers)
   endforeach()
 endforeach()
 
+# The constants the stand-ins define where the SDK does not must have the SDK's
+# values: one source that includes every header and compares them.
+set(_keld_values "")
+foreach(header IN LISTS _keld_headers)
+  string(APPEND _keld_values "#include \"${header}\"\n")
+endforeach()
+foreach(header IN LISTS _keld_headers)
+  file(STRINGS "${ROOT}/${header}" lines
+       REGEX "^(#define [A-Za-z_][A-Za-z0-9_]* +|  [A-Z_][A-Z0-9_]* = |constexpr DWORD [A-Z_]+ = )(0x[0-9A-Fa-f]+|[0-9]+)u?[,;]?$")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^(#define |constexpr DWORD )?[ ]*([A-Za-z0-9_]+)[ =]+([0-9A-Fa-fx]+)u?[,;]?$" "\\2;\\3" pair
+           "${line}")
+    list(GET pair 0 name)
+    list(GET pair 1 value)
+    string(APPEND _keld_values "static_assert((${name}) == (${value}), \"${name} in ${header}\");\n")
+  endforeach()
+endforeach()
+file(WRITE "${WORK}/values.cpp" "${_keld_values}")
+list(APPEND _keld_jobs "the stand-ins' constants against the SDK's|${WORK}/values.cpp")
+
 set(_keld_compile "${_keld_mingw}" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -DOSTRELKELD_BUILDING
     "-I${ROOT}" "-I${BUILD_INCLUDE}" "-I${ROOT}/include")
 
