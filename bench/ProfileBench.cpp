@@ -22,10 +22,10 @@ double Fastest(const std::vector<double>& times) { return *std::min_element(time
 
 // The engine's entry points, in one place each.
 DWORD ReadSetting(const std::string& file, const char* key, char* buffer, DWORD size) {
-  return GetPrivateProfileStringA("RootKey", key, "", buffer, size, file.c_str());
+  return KeldGetPrivateProfileString("RootKey", key, "", buffer, size, file.c_str());
 }
 BOOL WriteSetting(const std::string& file, const char* key, const char* value) {
-  return WritePrivateProfileStringA("RootKey", key, value, file.c_str());
+  return KeldWritePrivateProfileString("RootKey", key, value, file.c_str());
 }
 
 struct Store {

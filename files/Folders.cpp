@@ -91,7 +91,7 @@ namespace {
 
 void TraceNotShared(const char* path, DWORD error, void*) {
   CString line;
-  line.Format("Shared access could not be given to %s, error %u", path, error);
+  line.Format("Shared access could not be given to %s, error %u", path, static_cast<unsigned>(error));
   CKeldModule::SpecialDebugLogToFile(line);
 }
 

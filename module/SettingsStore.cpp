@@ -47,7 +47,7 @@ CString CKeldModuleApp::ReadStoreValue(CString storeName, CString section, CStri
   if (folder.IsEmpty()) return CString();
   if (section.IsEmpty()) section = kDefaultSection;
   char buffer[kValueBuffer] = {};
-  GetPrivateProfileStringA(section, key, "", buffer, kValueBuffer, StoreFile(folder, storeName));
+  KeldGetPrivateProfileString(section, key, "", buffer, kValueBuffer, StoreFile(folder, storeName));
   return CString(buffer).Trim();
 }
 

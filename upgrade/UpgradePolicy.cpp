@@ -167,7 +167,7 @@ bool CKeldModule::GetCheckWebsiteForUpgrade() {
   const CString path = ProgramFilePath();
   if (path.IsEmpty()) return true;
   char value[255] = {};
-  GetPrivateProfileStringA(kUpgradesSection, kCheckWebsiteKey, "1", value, sizeof value, path);
+  KeldGetPrivateProfileString(kUpgradesSection, kCheckWebsiteKey, "1", value, sizeof value, path);
   return std::strcmp(value, "0") != 0;
 }
 
@@ -190,7 +190,7 @@ int CKeldModule::GetCheckWebsiteForUpgrades() {
   if (!IsSiteAdministered()) return 1;
   const CString path = SitePolicyPath();
   char text[255] = {};
-  GetPrivateProfileStringA(kUpgradesSection, kCheckWebsiteKey, "", text, sizeof text, path);
+  KeldGetPrivateProfileString(kUpgradesSection, kCheckWebsiteKey, "", text, sizeof text, path);
   const DWORD error = GetLastError();
   if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND) {
     // The administrator's word cannot be read, so it may well be "off": fail closed.
@@ -208,13 +208,13 @@ void CKeldModule::SetCheckWebsiteForUpgrades(int value) {
   const CString path = SitePolicyPath();
   CString text;
   text.Format("%d", value);
-  if (!WritePrivateProfileStringA(kUpgradesSection, kCheckWebsiteKey, text, path))
+  if (!KeldWritePrivateProfileString(kUpgradesSection, kCheckWebsiteKey, text, path))
     TraceFailure("SetCheckWebsiteForUpgrades: writing", path);
 }
 
 void CKeldModule::ResetCheckWebsiteForUpgrades() {
   const CString path = SitePolicyPath();
   if (!PathFileExistsA(path)) return;
-  if (!WritePrivateProfileStringA(kUpgradesSection, kCheckWebsiteKey, nullptr, path))
+  if (!KeldWritePrivateProfileString(kUpgradesSection, kCheckWebsiteKey, nullptr, path))
     TraceFailure("ResetCheckWebsiteForUpgrades: writing", path);
 }

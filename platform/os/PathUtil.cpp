@@ -3,7 +3,7 @@
 #include <cstring>
 
 CString ToNativeSeparators(CString path) {
-  path.Replace('\\', kPathSeparator);
+  path.Replace(kPathSeparator == '/' ? '\\' : '/', kPathSeparator);
   return path;
 }
 

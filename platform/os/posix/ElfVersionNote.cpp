@@ -128,7 +128,7 @@ bool FileElfImage::ReadRaw(std::uint64_t offset, std::size_t length, unsigned ch
 }
 
 // The version note of an ELF image. The last error tells why there is none.
-std::optional<std::vector<VersionTranslation>> ReadVersionNote(const ElfImage& image) {
+std::optional<std::vector<VersionTranslation>> ReadVersionNote(const ElfImageReader& image) {
   unsigned char header[64];
   if (!image.Read(0, 16, header) || std::memcmp(header, "\x7f" "ELF", 4) != 0 || (header[4] != 1 && header[4] != 2) ||
       (header[5] != 1 && header[5] != 2) || header[6] != 1) {

@@ -18,9 +18,9 @@ struct VersionTranslation {
 };
 
 // Random access to the bytes of an ELF image, bounds-checked.
-class ElfImage {
+class ElfImageReader {
 public:
-  virtual ~ElfImage() = default;
+  virtual ~ElfImageReader() = default;
   std::uint64_t Size() const { return m_size; }
   bool Read(std::uint64_t offset, std::size_t length, void* out) const {
     if (offset > m_size || length > m_size - offset) return false;
@@ -28,17 +28,17 @@ public:
   }
 
 protected:
-  explicit ElfImage(std::uint64_t size) : m_size(size) {}
+  explicit ElfImageReader(std::uint64_t size) : m_size(size) {}
   virtual bool ReadRaw(std::uint64_t offset, std::size_t length, unsigned char* out) const = 0;
 
 private:
   std::uint64_t m_size;
 };
 
-class MemoryElfImage : public ElfImage {
+class MemoryElfImage : public ElfImageReader {
 public:
   MemoryElfImage(const void* data, std::size_t size)
-      : ElfImage(size), m_data(static_cast<const unsigned char*>(data)) {}
+      : ElfImageReader(size), m_data(static_cast<const unsigned char*>(data)) {}
 
 private:
   bool ReadRaw(std::uint64_t offset, std::size_t length, unsigned char* out) const override;
@@ -46,9 +46,9 @@ private:
 };
 
 // An open file; the descriptor stays the caller's.
-class FileElfImage : public ElfImage {
+class FileElfImage : public ElfImageReader {
 public:
-  FileElfImage(int fd, std::uint64_t size) : ElfImage(size), m_fd(fd) {}
+  FileElfImage(int fd, std::uint64_t size) : ElfImageReader(size), m_fd(fd) {}
 
 private:
   bool ReadRaw(std::uint64_t offset, std::size_t length, unsigned char* out) const override;
@@ -56,6 +56,6 @@ private:
 };
 
 // The translations of the image's version note. The last error tells why there is none.
-std::optional<std::vector<VersionTranslation>> ReadVersionNote(const ElfImage& image);
+std::optional<std::vector<VersionTranslation>> ReadVersionNote(const ElfImageReader& image);
 
 #endif

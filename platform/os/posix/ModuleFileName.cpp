@@ -1,6 +1,7 @@
 #include "platform/os/ModuleFileName.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/posix/ErrnoMapping.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 #include "platform/os/ProcessSpawn.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/posix/ErrnoMapping.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,6 +1,7 @@
 #include "platform/os/SharedAccessMode.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/posix/ErrnoMapping.h"
 
 #include <acl/libacl.h>
 #include <sys/acl.h>

@@ -1,6 +1,7 @@
 #include "platform/os/ShellExecute.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/posix/ErrnoMapping.h"
 #include "platform/os/ProcessSpawn.h"
 
 #include <fcntl.h>

@@ -1,6 +1,7 @@
 #include "platform/os/ShellFileOperation.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/posix/ErrnoMapping.h"
 #include "platform/os/SharedAccessMode.h"
 
 #include <dirent.h>

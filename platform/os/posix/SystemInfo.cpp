@@ -1,6 +1,7 @@
 #include "platform/os/SystemInfo.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/posix/ErrnoMapping.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 #include "platform/os/VersionInfo.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/posix/ErrnoMapping.h"
 #include "platform/os/posix/ElfVersionNote.h"
 #include "platform/os/posix/VersionBlock.h"
 #include "platform/os/posix/VersionFileLookup.h"

@@ -1,4 +1,4 @@
-#include "platform/os/ProfileJournal.h"
+#include "platform/os/posix/ProfileJournal.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "platform/os/FileApi.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/posix/ErrnoMapping.h"
 #include "platform/os/SharedAccessMode.h"
 
 #include <fcntl.h>
@@ -33,6 +34,22 @@ void FdPath(int fd, char (&buffer)[64]) { std::snprintf(buffer, sizeof buffer, "
 
 int ToFd(HANDLE handle) { return static_cast<int>(reinterpret_cast<std::intptr_t>(handle)); }
 
+// The callers' SECURITY_DESCRIPTOR behind a handle, once it is initialised.
+SECURITY_DESCRIPTOR* Initialised(PSECURITY_DESCRIPTOR handle) {
+  auto* descriptor = static_cast<SECURITY_DESCRIPTOR*>(handle);
+  return descriptor && descriptor->initialised ? descriptor : nullptr;
+}
+
+// Sets one of a descriptor's two access lists, the DACL or the SACL.
+BOOL SetAccessList(PSECURITY_DESCRIPTOR handle, BOOL present, PACL acl, BOOL SECURITY_DESCRIPTOR::*isPresent,
+                   const ACL* SECURITY_DESCRIPTOR::*list) {
+  SECURITY_DESCRIPTOR* descriptor = Initialised(handle);
+  if (!descriptor) return Fail(EINVAL);
+  descriptor->*isPresent = present;
+  descriptor->*list = present ? acl : nullptr;
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL InitializeSharedAccessAcl(PACL acl) {
@@ -41,7 +58,8 @@ BOOL InitializeSharedAccessAcl(PACL acl) {
   return TRUE;
 }
 
-BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revision) {
+BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR handle, DWORD revision) {
+  auto* descriptor = static_cast<SECURITY_DESCRIPTOR*>(handle);
   if (!descriptor) return Fail(EINVAL);
   if (revision != SECURITY_DESCRIPTOR_REVISION) {
     SetLastError(ERROR_INVALID_PARAMETER);  // the system's "unknown revision"
@@ -53,24 +71,19 @@ BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revisio
   return TRUE;
 }
 
-BOOL SetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR descriptor, BOOL present, PACL acl, BOOL) {
-  if (!descriptor || !descriptor->initialised) return Fail(EINVAL);
-  descriptor->daclPresent = present;
-  descriptor->dacl = present ? acl : nullptr;
-  return TRUE;
+BOOL SetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR handle, BOOL present, PACL acl, BOOL) {
+  return SetAccessList(handle, present, acl, &SECURITY_DESCRIPTOR::daclPresent, &SECURITY_DESCRIPTOR::dacl);
 }
 
-BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR descriptor, PSID group, BOOL) {
-  if (!descriptor || !descriptor->initialised) return Fail(EINVAL);
+BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR handle, PSID group, BOOL) {
+  SECURITY_DESCRIPTOR* descriptor = Initialised(handle);
+  if (!descriptor) return Fail(EINVAL);
   descriptor->group = group;
   return TRUE;
 }
 
-BOOL SetSecurityDescriptorSacl(PSECURITY_DESCRIPTOR descriptor, BOOL present, PACL acl, BOOL) {
-  if (!descriptor || !descriptor->initialised) return Fail(EINVAL);
-  descriptor->saclPresent = present;
-  descriptor->sacl = present ? acl : nullptr;
-  return TRUE;
+BOOL SetSecurityDescriptorSacl(PSECURITY_DESCRIPTOR handle, BOOL present, PACL acl, BOOL) {
+  return SetAccessList(handle, present, acl, &SECURITY_DESCRIPTOR::saclPresent, &SECURITY_DESCRIPTOR::sacl);
 }
 
 BOOL CreateDirectoryA(const char* path, LPSECURITY_ATTRIBUTES attributes) {

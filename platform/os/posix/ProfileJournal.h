@@ -10,10 +10,10 @@
 // the file is writable by everyone, or the journal belongs to the file's owner or
 // root and nobody else may change it. Anyone else's journal is ignored, so that a
 // planted one cannot put text into a file its planter may not write.
-#ifndef KELD_OS_PROFILEJOURNAL_H
-#define KELD_OS_PROFILEJOURNAL_H
+#ifndef KELD_OS_POSIX_PROFILEJOURNAL_H
+#define KELD_OS_POSIX_PROFILEJOURNAL_H
 
-#include "platform/os/ProfileFileIo.h"
+#include "platform/os/posix/ProfileFileIo.h"
 
 #include <string>
 #include <sys/stat.h>

@@ -1,9 +1,10 @@
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/posix/ErrnoMapping.h"
 #include "platform/os/PathUtil.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileJournal.h"
+#include "platform/os/posix/ProfileJournal.h"
 
 #include <acl/libacl.h>
 #include <algorithm>
@@ -419,7 +420,10 @@ ProfileFileCalls SetProfileFileCalls(const ProfileFileCalls& calls) {
 
 void SetProfileLockingEnabled(bool enabled) { g_locking = enabled; }
 
-bool ReadProfileBytes(const char* fileName, std::string& bytes) {
+namespace {
+
+// ReadProfileBytes with errno set on failure.
+bool ReadFileBytes(const char* fileName, std::string& bytes) {
   bytes.clear();
   if (!fileName || !*fileName) {
     errno = ENOENT;
@@ -445,6 +449,14 @@ bool ReadProfileBytes(const char* fileName, std::string& bytes) {
   if (::stat(folderPath.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX))
     SettleInPlaceRead(Split(path), fd.Get(), st, bytes);
   return true;
+}
+
+}  // namespace
+
+bool ReadProfileBytes(const char* fileName, std::string& bytes, DWORD* error) {
+  if (ReadFileBytes(fileName, bytes)) return true;
+  if (error) *error = Win32ErrorFromErrno(errno);
+  return false;
 }
 
 BOOL RewriteProfileFile(const char* fileName, const std::function<bool(std::string&)>& edit) {

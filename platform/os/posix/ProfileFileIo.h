@@ -1,8 +1,9 @@
 // What the profile engine's file layer shares between publishing and the journal:
-// a descriptor that closes itself, bounded whole-file reads and whole writes, and
-// the one size cap on an INI file.
-#ifndef KELD_OS_PROFILEFILEIO_H
-#define KELD_OS_PROFILEFILEIO_H
+// a descriptor that closes itself, bounded whole-file reads and whole writes.
+#ifndef KELD_OS_POSIX_PROFILEFILEIO_H
+#define KELD_OS_POSIX_PROFILEFILEIO_H
+
+#include "platform/os/ProfileStorage.h"
 
 #include <cerrno>
 #include <cstddef>
@@ -10,10 +11,6 @@
 #include <string>
 #include <sys/types.h>
 #include <unistd.h>
-
-// A settings file is a few KB; anything past this is refused whole, read or written,
-// so that a hostile or broken file can neither exhaust memory nor slow a host down.
-constexpr off_t kMaxProfileFileSize = 1 << 20;
 
 // Files in a shared folder are opened like this: never through a planted link,
 // never blocking on a planted FIFO, never becoming a terminal.
