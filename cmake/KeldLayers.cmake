@@ -37,6 +37,7 @@ function(keld_add_layer name)
     VISIBILITY_INLINES_HIDDEN ON)
   target_compile_definitions(${name} PUBLIC OSTRELKELD_BUILDING)
   keld_set_warnings(${name})
+  add_dependencies(${name} keld_layer_includes)
 endfunction()
 
 # Each layer, with only the layers below it, must link on its own: a call from a
