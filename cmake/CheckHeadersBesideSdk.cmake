@@ -1,7 +1,7 @@
-# The stand-in headers of platform/classlib and platform/os must compile against the
-# Windows SDK, so that the system's code compiles unchanged against either: each
-# header after <windows.h> (as a host includes it), after <windows.h> under
-# WIN32_LEAN_AND_MEAN, and alone. Compiled with mingw-w64; without it the check says
+# The stand-in headers of the platform layers must compile against the Windows SDK,
+# so that the system's code compiles unchanged against either: each header after
+# <windows.h> (as a host includes it), after <windows.h> under WIN32_LEAN_AND_MEAN,
+# and alone; then every source of the system's own folders. Compiled with mingw-w64; without it the check says
 # "skipped:" and passes (tools/install-deps.sh windows installs it).
 #   cmake -DROOT=<source> -DBUILD_INCLUDE=<build>/include -DWORK=<folder>
 #         [-DCXX=x86_64-w64-mingw32-g++-posix] -P cmake/CheckHeadersBesideSdk.cmake
@@ -16,13 +16,13 @@ if(NOT _keld_mingw)
   return()
 endif()
 
-# Left to the move of the GDI objects into platform/gui, which reorders their handles.
-set(_keld_left_alone platform/classlib/GdiObject.h)
+# The window tree's own handle structure: the Linux window system's, never beside the SDK.
+set(_keld_left_alone platform/gui/WndInternal.h)
 
 # The posix/ folders are the POSIX backends, never compiled for Windows; win32/ are
 # the Windows ones.
 file(GLOB _keld_headers RELATIVE "${ROOT}" "${ROOT}/platform/classlib/*.h" "${ROOT}/platform/os/*.h"
-     "${ROOT}/platform/classlib/win32/*.h" "${ROOT}/platform/os/win32/*.h")
+     "${ROOT}/platform/gui/*.h" "${ROOT}/platform/classlib/win32/*.h" "${ROOT}/platform/os/win32/*.h")
 list(REMOVE_ITEM _keld_headers ${_keld_left_alone})
 list(SORT _keld_headers)
 
@@ -63,8 +63,15 @@ endforeach()
 file(WRITE "${WORK}/values.cpp" "${_keld_values}")
 list(APPEND _keld_jobs "the stand-ins' constants against the SDK's|${WORK}/values.cpp")
 
+file(GLOB_RECURSE _keld_system_sources RELATIVE "${ROOT}" "${ROOT}/module/*.cpp" "${ROOT}/files/*.cpp"
+     "${ROOT}/upgrade/*.cpp" "${ROOT}/ui/*.cpp" "${ROOT}/diag/*.cpp")
+list(SORT _keld_system_sources)
+foreach(source IN LISTS _keld_system_sources)
+  list(APPEND _keld_jobs "${source}|${ROOT}/${source}")
+endforeach()
+
 set(_keld_compile "${_keld_mingw}" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -DOSTRELKELD_BUILDING
-    "-I${ROOT}" "-I${BUILD_INCLUDE}" "-I${ROOT}/include")
+    "-I${ROOT}" "-I${BUILD_INCLUDE}" "-I${ROOT}/include" "-I${BUILD_INCLUDE}/../generated")
 
 # Eight compilers at a time: commands of one execute_process run side by side.
 set(_keld_failed "")
@@ -101,7 +108,8 @@ endwhile()
 list(LENGTH _keld_headers _keld_header_count)
 if(_keld_failed)
   list(JOIN _keld_failed "\n" report)
-  message(FATAL_ERROR "Headers that do not compile beside the Windows SDK:\n${report}")
+  message(FATAL_ERROR "What does not compile beside the Windows SDK:\n${report}")
 endif()
-message(STATUS "${_keld_header_count} headers compile beside the Windows SDK (${_keld_count} checks); "
-               "left to other work: ${_keld_left_alone}")
+list(LENGTH _keld_system_sources _keld_source_count)
+message(STATUS "${_keld_header_count} headers and ${_keld_source_count} sources of the system compile beside "
+               "the Windows SDK (${_keld_count} checks); not checked: ${_keld_left_alone}")
