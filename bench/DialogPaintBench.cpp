@@ -1,8 +1,11 @@
 // Painting a 500 by 286 bitmap dialog with six text controls and a link, against
-// the floor of a bare cairo paint of the same background surface; each at 96 dpi
-// and on a 192-dpi screen, where both draw twice as large, the picture smoothed.
+// the floor of bare cairo drawing the same: the background surface and the seven
+// text lines in the same fonts, shaped once as any program would keep them; each
+// at 96 dpi and on a 192-dpi screen, where both draw twice as large, the picture
+// smoothed.
 #include "platform/gui/Dialog.h"
-#include "platform/gui/GdiInternal.h"
+#include "platform/gui/cairo/FramePaint.h"
+#include "platform/gui/cairo/GdiHandles.h"
 #include "platform/gui/WndInternal.h"
 #include "platform/gui/headless/HeadlessBackend.h"
 #include "ui/HyperLink.h"
@@ -13,11 +16,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,7 +88,47 @@ void BM_PaintDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintDialog)->Arg(96)->Arg(192);
 
-// The floor: the background surface painted onto a frame of the same size.
+// A face of family at weight, as fontconfig matches it.
+cairo_font_face_t* BareFace(const char* family, int weight) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+  FcPatternDestroy(match);
+  return face;
+}
+
+// One line of the dialog's text, shaped once.
+struct BareLine {
+  cairo_scaled_font_t* font;
+  std::vector<cairo_glyph_t> glyphs;
+  double r, g, b;
+};
+
+BareLine ShapeLine(cairo_font_face_t* face, const char* utf8, double x, double y, COLORREF color) {
+  const double size = 7.0 * 96 / 72;  // 7 points at 96 dpi, in dialog pixels
+  cairo_matrix_t fontMatrix, ctm;
+  cairo_matrix_init_scale(&fontMatrix, size, size);
+  cairo_matrix_init_identity(&ctm);
+  cairo_font_options_t* options = cairo_font_options_create();
+  BareLine line{cairo_scaled_font_create(face, &fontMatrix, &ctm, options), {}, GetRValue(color) / 255.0,
+                GetGValue(color) / 255.0, GetBValue(color) / 255.0};
+  cairo_font_options_destroy(options);
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  cairo_scaled_font_text_to_glyphs(line.font, x, y, utf8, -1, &glyphs, &count, nullptr, nullptr, nullptr);
+  line.glyphs.assign(glyphs, glyphs + count);
+  cairo_glyph_free(glyphs);
+  return line;
+}
+
+// The floor: the background surface painted onto a frame of the same size, and the
+// dialog's seven lines drawn over it where its controls put them.
 void BM_BareCairoPaint(benchmark::State& state) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   CBitmap background;
@@ -91,6 +137,23 @@ void BM_BareCairoPaint(benchmark::State& state) {
   double scale = static_cast<double>(state.range(0)) / 96;
   cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(500 * scale),
                                                       static_cast<int>(286 * scale));
+  cairo_font_face_t* verdana = BareFace("Verdana", FW_NORMAL);
+  cairo_font_face_t* verdanaBold = BareFace("Verdana", FW_BOLD);
+  cairo_font_face_t* arialBold = BareFace("Arial", FW_BOLD);
+  // Dialog units to pixels as the template lays them out (319 x 186 units on 500 x 286).
+  auto at = [](int x, int y, cairo_font_face_t* face, const char* text, COLORREF color) {
+    return ShapeLine(face, text, x * 500.0 / 319, (y + 8) * 286.0 / 186, color);
+  };
+  const COLORREF green = RGB(91, 158, 98);
+  std::vector<BareLine> lines = {
+      at(110, 40, verdana, "V.O.R.N. Example\u2122 Version 5.2.1.0", green),
+      at(110, 50, verdana, "Copyright 1994 - 2026", green),
+      at(110, 60, verdana, "All rights reserved.", green),
+      at(110, 70, verdana, "Technical Library", green),
+      at(20, 170, verdana, "5.2.1.0  ", green),
+      at(300, 3, verdanaBold, "[X]", green),
+      at(110, 80, arialBold, "www.example.org", green),
+  };
   for (auto _ : state) {
     cairo_t* cr = cairo_create(frame);
     cairo_scale(cr, scale, scale);
@@ -98,10 +161,18 @@ void BM_BareCairoPaint(benchmark::State& state) {
     if (scale != 1) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const BareLine& line : lines) {
+      cairo_set_scaled_font(cr, line.font);
+      cairo_set_source_rgb(cr, line.r, line.g, line.b);
+      cairo_show_glyphs(cr, line.glyphs.data(), static_cast<int>(line.glyphs.size()));
+    }
     cairo_destroy(cr);
     cairo_surface_flush(frame);
     benchmark::DoNotOptimize(frame);
   }
+  for (BareLine& line : lines) cairo_scaled_font_destroy(line.font);
+  for (cairo_font_face_t* face : {verdana, verdanaBold, arialBold}) cairo_font_face_destroy(face);
   cairo_surface_destroy(frame);
 }
 BENCHMARK(BM_BareCairoPaint)->Arg(96)->Arg(192);

@@ -4,27 +4,52 @@
 #define KELD_BENCH_FILEFLOOR_H
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
-// open + one read + close of file; what the read gave.
-inline ssize_t ReadFloor(const std::string& file) {
-  char buffer[4096];
-  int fd = open(file.c_str(), O_RDONLY);
-  ssize_t n = read(fd, buffer, sizeof buffer);
+// open + fstat + read of the whole file + close, into a string as any reader of
+// the whole file keeps it; how many bytes it read.
+inline size_t ReadFloor(const std::string& file) {
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st {};
+  std::string bytes;
+  size_t have = 0;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    while (have < bytes.size()) {
+      ssize_t got = read(fd, bytes.data() + have, bytes.size() - have);
+      if (got <= 0) break;
+      have += static_cast<size_t>(got);
+    }
+  }
   close(fd);
-  return n;
+  return have;
 }
 
-// bytes written to temp, fsynced and renamed over file, as the engine publishes;
-// false when the write or the fsync failed.
-inline bool WriteFloor(const std::string& temp, const std::string& file, const std::string& bytes) {
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+// bytes written to temp, fsynced and renamed over file, then the folder fsynced so
+// that the new name is durable, as the engine publishes; false when a step failed.
+inline bool WriteFloor(const std::string& folder, const std::string& temp, const std::string& file,
+                       const std::string& bytes) {
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   bool ok = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && fsync(fd) == 0;
-  close(fd);
-  rename(temp.c_str(), file.c_str());
+  if (fd >= 0) close(fd);
+  ok = rename(temp.c_str(), file.c_str()) == 0 && ok;
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ok = dir >= 0 && fsync(dir) == 0 && ok;
+  if (dir >= 0) close(dir);
   return ok;
+}
+
+// A settings file of one section holding keys entries; the last is "W0=39814",
+// so a read of it walks the whole file, and every key before it starts alike.
+inline std::string SettingsText(int keys) {
+  std::string text = "[RootKey]\r\n";
+  for (int i = 1; i < keys; ++i) text += "W" + std::to_string(i) + "=Value " + std::to_string(i) + "\r\n";
+  text += "W0=39814\r\n";
+  return text;
 }
 
 #endif

@@ -1,5 +1,6 @@
 // The settings store as a host calls it (folder lookup, catalogue, INI engine)
-// against the floor of the bare file work on the same store file.
+// against the floor of the bare file work on the same store file: the last value
+// of a 3- and a 30-key store read, one value written.
 #include <OstrelKeld/KeldModule.h>
 
 #include "FileFloor.h"
@@ -11,36 +12,38 @@
 
 namespace {
 
-const char kStore[] = "[RootKey]\r\nDEBUG=FILE\r\nCheck For Upgrade=YES\r\nW0=39814\r\n";
-
 struct Store {
   TempTree tree;
   CKeldModule module;
+  std::string folder;
   std::string file;
-  Store() {
+  std::string text;
+  explicit Store(int keys) : text(SettingsText(keys)) {
     module.SetRegistryTHISAPPExternal("Brakvell", "W0", "39814");  // folders and file exist
-    file = tree.Path("appdata/WinVornSys/BRK.keldf");
-    TempTree::WriteFile(file, kStore);
+    folder = tree.Path("appdata/WinVornSys");
+    file = folder + "/BRK.keldf";
+    TempTree::WriteFile(file, text);
   }
 };
 
 void BM_StoreRead(benchmark::State& state) {
-  Store store;
+  Store store(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(store.module.GetRegistryTHISAPPExternal("Brakvell", "W0"));
+  if (store.module.GetRegistryTHISAPPExternal("Brakvell", "W0") != "39814") state.SkipWithError("read the wrong value");
 }
-BENCHMARK(BM_StoreRead);
+BENCHMARK(BM_StoreRead)->Arg(3)->Arg(30);
 
 void BM_StoreReadFloor(benchmark::State& state) {
-  Store store;
+  Store store(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    ssize_t n = ReadFloor(store.file);
+    size_t n = ReadFloor(store.file);
     benchmark::DoNotOptimize(n);
   }
 }
-BENCHMARK(BM_StoreReadFloor);
+BENCHMARK(BM_StoreReadFloor)->Arg(3)->Arg(30);
 
 void BM_StoreWrite(benchmark::State& state) {
-  Store store;
+  Store store(3);
   bool flip = false;
   for (auto _ : state) {
     flip = !flip;
@@ -51,11 +54,10 @@ void BM_StoreWrite(benchmark::State& state) {
 BENCHMARK(BM_StoreWrite)->UseRealTime();
 
 void BM_StoreWriteFloor(benchmark::State& state) {
-  Store store;
-  const std::string bytes = kStore;
+  Store store(3);
   const std::string temp = store.file + ".tmp";
   for (auto _ : state) {
-    if (!WriteFloor(temp, store.file, bytes)) state.SkipWithError("floor write failed");
+    if (!WriteFloor(store.folder, temp, store.file, store.text)) state.SkipWithError("floor write failed");
   }
 }
 BENCHMARK(BM_StoreWriteFloor)->UseRealTime();

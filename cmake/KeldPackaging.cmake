@@ -5,8 +5,11 @@ include(CMakePackageConfigHelpers)
 # The class-library headers the public headers stand on.
 set(KELD_PUBLIC_CLASSLIB_HEADERS
   AfxExport.h Array.h Geometry.h ModuleState.h ObArray.h Object.h OleDateTime.h
-  String.h StringArray.h TypedPtrArray.h WinApp.h WinTypes.h GdiObject.h)
+  String.h StringArray.h TypedPtrArray.h WinApp.h WinTypes.h)
 list(TRANSFORM KELD_PUBLIC_CLASSLIB_HEADERS PREPEND "${PROJECT_SOURCE_DIR}/platform/classlib/")
+# The window-system headers they stand on.
+set(KELD_PUBLIC_GUI_HEADERS GdiObject.h)
+list(TRANSFORM KELD_PUBLIC_GUI_HEADERS PREPEND "${PROJECT_SOURCE_DIR}/platform/gui/")
 
 set_property(TARGET keldhost PROPERTY INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 
@@ -18,6 +21,8 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/OstrelKeld"
   FILES_MATCHING PATTERN "*.h")
 install(FILES ${KELD_PUBLIC_CLASSLIB_HEADERS}
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/OstrelKeld/classlib)
+install(FILES ${KELD_PUBLIC_GUI_HEADERS}
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/OstrelKeld/gui)
 
 set(KELD_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/OstrelKeld)
 install(EXPORT OstrelKeldTargets NAMESPACE OstrelKeld:: DESTINATION ${KELD_CMAKE_DIR})

@@ -1,7 +1,7 @@
 // The debug trace: message boxes and the file "SpecialDebug_<application>.txt" in
 // the user's documents, each switched on by the application's "DEBUG" setting.
 #include <OstrelKeld/KeldModule.h>
-#include <OstrelKeld/classlib/MessageBox.h>
+#include "platform/gui/MessageBox.h"
 #include <OstrelKeld/classlib/OleDateTime.h>
 
 #include "module/KeldModuleApp.h"
@@ -55,20 +55,6 @@ private:
 };
 
 }  // namespace
-
-DebugMode DebugModeFromSetting(const CString& value) {
-  if (value.Find("POPUPPLUSFILE") >= 0) return dmPopupPlusFile;
-  if (value.Find("POPUP") >= 0) return dmPopup;
-  if (value.Find("FILE") >= 0) return dmFile;
-  return dmOff;
-}
-
-const char* DebugSettingFromModes(bool file, bool popup) {
-  if (file && popup) return "POPUPPLUSFILE";
-  if (popup) return "POPUP";
-  if (file) return "FILE";
-  return "";
-}
 
 void CKeldModuleApp::LoadDebugMode(CKeldModule& module) {
   m_debugMode = DebugModeFromSetting(module.GetRegistryTHISAPP("DEBUG"));

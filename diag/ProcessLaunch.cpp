@@ -1,5 +1,5 @@
 #include <OstrelKeld/KeldModule.h>
-#include <OstrelKeld/classlib/MessageBox.h>
+#include "platform/gui/MessageBox.h"
 
 #include "KeldBuildSettings.h"
 #include "platform/os/LastError.h"
@@ -18,7 +18,7 @@ unsigned long CKeldModule::LaunchAppAndWait(const char* file, const char* parame
     // "%1 is not a valid Win32 application.": the insert is the file.
     reason.Replace("%1", file ? file : "");
     CString text;
-    text.Format("%s could not be opened.\n\nError code %u%s%s", file ? file : "", error,
+    text.Format("%s could not be opened.\n\nError code %u%s%s", file ? file : "", static_cast<unsigned>(error),
                 reason.IsEmpty() ? "" : ": ", reason.GetString());
     AfxMessageBox(text, MB_ICONERROR);
     return 0;

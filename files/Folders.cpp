@@ -45,14 +45,14 @@ CString NormaliseSystemDir(CString path) {
     path = path.Left(path.GetLength() - suffix);
   if (path.IsEmpty()) return path;
   if (IsPathSeparator(path[path.GetLength() - 1])) path.Delete(path.GetLength() - 1);
-  return path + "/" + kSystemFolder + "/";
+  return JoinFolder(path, kSystemFolder);
 }
 
 namespace {
 
 CString UserAppSubFolder(const CString& appFolder, const char* name) {
   if (appFolder.IsEmpty() || !*name) return CString();
-  CString path = appFolder + name + "/";
+  CString path = JoinFolder(appFolder, name);
   if (!PathFileExistsA(path) && !CreateUserFolder(path)) return CString();
   return path;
 }
@@ -91,7 +91,7 @@ namespace {
 
 void TraceNotShared(const char* path, DWORD error, void*) {
   CString line;
-  line.Format("Shared access could not be given to %s, error %u", path, error);
+  line.Format("Shared access could not be given to %s, error %u", path, static_cast<unsigned>(error));
   CKeldModule::SpecialDebugLogToFile(line);
 }
 
@@ -132,13 +132,13 @@ std::vector<CString> SharedFolderLevels() {
   std::vector<CString> folders;
   CString appdata = ShellFolderBase(CSIDL_COMMON_APPDATA);
   if (!appdata.IsEmpty()) {
-    folders.push_back(appdata + "/" + kCompanyFolder);
-    folders.push_back(appdata + "/" + kSettingsFolder);
+    folders.push_back(JoinPath(appdata, kCompanyFolder));
+    folders.push_back(JoinPath(appdata, kSettingsFolder));
   }
   CString common = ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON);
   if (!common.IsEmpty()) {
-    folders.push_back(common + "/" + kCompanyFolder);
-    folders.push_back(common + "/" + kCompanyFolder + "/" + kSystemFolder);
+    folders.push_back(JoinPath(common, kCompanyFolder));
+    folders.push_back(JoinPath(JoinPath(common, kCompanyFolder), kSystemFolder));
   }
   return folders;
 }
@@ -159,14 +159,14 @@ CString CKeldModule::GetAllUsersDir() { return ShellFolderBase(CSIDL_COMMON_APPD
 CString CKeldModule::GetVornRootDir() {
   CString base = ShellFolderBase(CSIDL_COMMON_APPDATA);
   if (base.IsEmpty()) return base;
-  CString path = base + "/" + kCompanyFolder + "/";
+  CString path = JoinFolder(base, kCompanyFolder);
   CreatePathLevels(path, true);
   return path;
 }
 
 CString CKeldModule::GetKeldFDir() {
   CString path = GetAllUsersDir();
-  if (!path.IsEmpty()) path += CString("/") + kSettingsFolder + "/";
+  if (!path.IsEmpty()) path = JoinFolder(path, kSettingsFolder);
   MoveFormerSettingsFolder(path);
   CreatePathLevels(path, true);
   return path;
@@ -175,7 +175,7 @@ CString CKeldModule::GetKeldFDir() {
 CString CKeldModule::GetErrorReportingDir() {
   CString base = ShellFolderBase(CSIDL_PERSONAL);
   if (base.IsEmpty()) return base;
-  CString path = base + "/";
+  CString path = WithTrailingSeparator(base);
   CreatePathLevels(path, false);
   return path;
 }
@@ -183,7 +183,7 @@ CString CKeldModule::GetErrorReportingDir() {
 CString CKeldModule::GetUserRootDir() {
   CString base = ShellFolderBase(CSIDL_PERSONAL);
   if (base.IsEmpty()) return base;
-  CString path = base + "/" + kUserFolder + "/";
+  CString path = JoinFolder(base, kUserFolder);
   CreatePathLevels(path, false);
   return path;
 }
@@ -195,7 +195,7 @@ CString CKeldModule::GetUserAppRootDir() {
   // The application's name becomes a folder name: one Windows refuses gives no
   // folder here either.
   if (!IsWindowsFileName(m_pProgram->GetName())) return CString();
-  CString path = root + m_pProgram->GetName() + "/";
+  CString path = JoinFolder(root, m_pProgram->GetName());
   if (!PathFileExistsA(path)) {
     bool rootOk = CreateUserFolder(root);
     bool ok = CreateUserFolder(path);  // tried even when the root failed

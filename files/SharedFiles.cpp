@@ -39,7 +39,8 @@ struct SharedSecurity {
     DWORD group = SetSecurityDescriptorGroup(&descriptor, nullptr, FALSE) ? 0 : GetLastError();
     DWORD sacl = SetSecurityDescriptorSacl(&descriptor, FALSE, nullptr, FALSE) ? 0 : GetLastError();
     CString line;
-    line.Format("%s Init = %u, Dacl = %u, Group = %u, Sacl = %u", what, init, dacl, group, sacl);
+    line.Format("%s Init = %u, Dacl = %u, Group = %u, Sacl = %u", what, static_cast<unsigned>(init),
+                static_cast<unsigned>(dacl), static_cast<unsigned>(group), static_cast<unsigned>(sacl));
     Trace(line);
     attributes.nLength = sizeof attributes;
     attributes.lpSecurityDescriptor = &descriptor;
@@ -71,7 +72,7 @@ bool CreateFileWithPermissions(const CString& file) {
                               &security.attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     CString line;
-    line.Format("Create File Failed with error %u", GetLastError());
+    line.Format("Create File Failed with error %u", static_cast<unsigned>(GetLastError()));
     Trace(line);
     return false;
   }
@@ -84,11 +85,11 @@ bool CreateAndWriteProfileString(const CString& section, const CString& key, con
   // Ported hosts write either separator; the file made first must be the one written.
   const CString file = ToNativeSeparators(path);
   CreateFileWithPermissions(file);
-  BOOL written = WritePrivateProfileStringA(section, key, value.IsEmpty() ? nullptr : value.GetString(), file);
+  BOOL written = KeldWritePrivateProfileString(section, key, value.IsEmpty() ? nullptr : value.GetString(), file);
   if (!written) {
     DWORD error = GetLastError();
     CString line;
-    line.Format("WritePrivateProfileString to %s failed with error %u", file.GetString(), error);
+    line.Format("WritePrivateProfileString to %s failed with error %u", file.GetString(), static_cast<unsigned>(error));
     Trace(line);
     SetLastError(error);
   }
@@ -102,11 +103,11 @@ bool CreateAndWriteProfileSection(const CString& section, const CString& text, c
   // engine read past its end.
   std::string entries = text.str();
   entries.append(2, '\0');
-  BOOL written = WritePrivateProfileSectionA(section, entries.c_str(), file);
+  BOOL written = KeldWritePrivateProfileSection(section, entries.c_str(), file);
   if (!written) {
     DWORD error = GetLastError();
     CString line;
-    line.Format("WritePrivateProfileSection to %s failed with error %u", file.GetString(), error);
+    line.Format("WritePrivateProfileSection to %s failed with error %u", file.GetString(), static_cast<unsigned>(error));
     Trace(line);
     SetLastError(error);
   }

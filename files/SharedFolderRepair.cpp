@@ -28,7 +28,7 @@ int CKeldModule::RepairSharedFolders(CStringArray& report) {
       case FolderRepair::Failed: {
         CString reason = FormatSystemMessage(error);
         reason.TrimRight("\r\n");
-        line.Format("NOT shared: %s (error %u: %s)", folder.GetString(), error, reason.GetString());
+        line.Format("NOT shared: %s (error %u: %s)", folder.GetString(), static_cast<unsigned>(error), reason.GetString());
         ++failed;
         break;
       }

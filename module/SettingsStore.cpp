@@ -6,6 +6,7 @@
 #include "module/KeldModuleApp.h"
 #include "platform/os/FileApi.h"
 #include "platform/os/LastError.h"
+#include "platform/os/PathUtil.h"
 #include "platform/os/Profile.h"
 
 namespace {
@@ -46,7 +47,7 @@ CString CKeldModuleApp::ReadStoreValue(CString storeName, CString section, CStri
   if (folder.IsEmpty()) return CString();
   if (section.IsEmpty()) section = kDefaultSection;
   char buffer[kValueBuffer] = {};
-  GetPrivateProfileStringA(section, key, "", buffer, kValueBuffer, StoreFile(folder, storeName));
+  KeldGetPrivateProfileString(section, key, "", buffer, kValueBuffer, StoreFile(folder, storeName));
   return CString(buffer).Trim();
 }
 
@@ -56,7 +57,7 @@ bool CKeldModuleApp::WriteStoreValue(CString storeName, CString section, CString
   CString path;
   if (!GetStoreFilePath(storeName, path)) {
     if (path.IsEmpty()) return false;  // no settings folder
-    CString folder = path.Left(path.ReverseFind('/') + 1);
+    CString folder = FolderOfPath(path);
     if (!CreateDirectoryWithPermissions(folder) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
   }
   if (section.IsEmpty()) section = kDefaultSection;

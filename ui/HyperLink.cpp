@@ -1,10 +1,11 @@
 #include "ui/HyperLink.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/Registry.h"
 #include "platform/os/ProcessSpawn.h"
 #include "platform/os/ShellExecute.h"
 
-#include <OstrelKeld/classlib/MessageBox.h>
+#include "platform/gui/MessageBox.h"
 
 #include <cstring>
 
@@ -31,6 +32,20 @@ INT_PTR RunBrowser(const CString& commandPrefix, const CString& target) {
   }
 }
 
+// Reads the default value of root\subKey into value (at least MAX_PATH bytes);
+// the status of opening the key, 0 on success.
+LONG QueryClassesRootDefault(HKEY root, const char* subKey, char* value) {
+  HKEY key = nullptr;
+  LONG status = RegOpenKeyExA(root, subKey, 0, KEY_QUERY_VALUE, &key);
+  if (status == 0) {
+    char data[MAX_PATH] = {0};
+    LONG size = MAX_PATH;
+    if (RegQueryValueA(key, nullptr, data, &size) == 0) std::strcpy(value, data);
+    RegCloseKey(key);
+  }
+  return status;
+}
+
 // Where the placeholder starts: "\"%1\"" first, else "%1". -1 when neither is there.
 int PlaceholderAt(const CString& command) {
   int at = command.Find("\"%1\"");
@@ -40,40 +55,27 @@ int PlaceholderAt(const CString& command) {
 }  // namespace
 
 CHyperLink::CHyperLink()
-    : m_clrLink(RGB(0, 0, 238)),
-      m_clrFollowed(RGB(85, 26, 139)),
-      m_clrHover(RGB(255, 0, 0)),
-      m_clrBack(GetSysColor(COLOR_BTNFACE)),
-      m_bHover(false),
-      m_bFollowed(false),
-      m_nUnderlineMode(umAlways),
-      m_bFitToText(true),
-      m_hHandCursor(nullptr),
-      m_nHoverTimerId(100) {}
+    : m_clrFollowed(RGB(85, 26, 139)), m_bFollowed(false), m_bFitToText(true), m_nHoverTimerId(100) {}
 
 CHyperLink::~CHyperLink() {
+  // Here, where DestroyWindow still stops the hover timer.
   if (m_hWnd) DestroyWindow();
-  if (m_hHandCursor) DestroyCursor(m_hHandCursor);
 }
 
 void CHyperLink::PreSubclassWindow() {
-  ModifyStyle(0, SS_NOTIFY);
   CString text;
   GetWindowText(text);
   if (m_strTarget.IsEmpty()) m_strTarget = text;
   if (text.IsEmpty()) SetWindowText(m_strTarget);
 
-  CreateLinkFonts(*this, m_fontPlain, m_fontUnderlined);
+  CLinkControl::PreSubclassWindow();
   Fit();
-  if (!m_hHandCursor) m_hHandCursor = LoadHandCursor();
-  SetFont(m_nUnderlineMode == umAlways ? &m_fontUnderlined : &m_fontPlain);
 
   if (m_tipCtrl.m_hWnd) m_tipCtrl.DestroyWindow();
   m_tipCtrl.Create(this);
   CRect client;
   GetClientRect(&client);
   m_tipCtrl.AddTool(this, m_strTarget, &client, 1);
-  CStatic::PreSubclassWindow();
 }
 
 void CHyperLink::Fit() {
@@ -89,24 +91,13 @@ void CHyperLink::SetTarget(CString target) {
 }
 
 void CHyperLink::SetLinkColors(COLORREF link, COLORREF followed, COLORREF hover, COLORREF back) {
-  m_clrLink = link;
   m_clrFollowed = followed;
-  m_clrHover = hover == static_cast<COLORREF>(-1) ? GetSysColor(COLOR_HIGHLIGHT) : hover;
-  m_clrBack = back == static_cast<COLORREF>(-1) ? GetSysColor(COLOR_BTNFACE) : back;
-  if (m_hWnd) Invalidate();
+  SetColors(link, hover, back);
 }
 
 void CHyperLink::SetFollowed(bool followed) {
   m_bFollowed = followed;
   if (m_hWnd) Invalidate();
-}
-
-void CHyperLink::SetHandCursor(HCURSOR cursor) {
-  ReplaceHandCursor(m_hHandCursor, cursor);
-}
-
-void CHyperLink::SetUnderlineMode(UnderlineMode mode) {
-  ChangeUnderlineMode(*this, m_nUnderlineMode, mode, m_fontPlain, m_fontUnderlined);
 }
 
 void CHyperLink::SetFitToText(bool fit) {
@@ -116,8 +107,7 @@ void CHyperLink::SetFitToText(bool fit) {
 
 void CHyperLink::SetLinkFont(int points) {
   if (!m_hWnd) return;
-  ApplyLinkFont(*this, LinkLogFont(*this, "Arial", points, FW_BOLD), m_fontPlain, m_fontUnderlined,
-                m_nUnderlineMode);
+  SetFontFace("Arial", points, FW_BOLD);
   Fit();
 }
 
@@ -126,13 +116,9 @@ COLORREF CHyperLink::CurrentTextColor() const {
   return m_bFollowed ? m_clrFollowed : m_clrLink;
 }
 
-HBRUSH CHyperLink::CtlColor(CDC* dc, UINT) { return LinkCtlColor(dc, CurrentTextColor()); }
-
-BOOL CHyperLink::OnSetCursor(CWnd*, UINT, UINT) { return SetLinkCursor(m_hHandCursor); }
-
 void CHyperLink::OnMouseMove(UINT flags, CPoint point) {
   // The timer notices when the pointer has gone.
-  if (StartLinkHover(*this, m_bHover, m_nUnderlineMode, m_fontUnderlined)) SetTimer(m_nHoverTimerId, 100);
+  if (StartHover()) SetTimer(m_nHoverTimerId, 100);
   CStatic::OnMouseMove(flags, point);
 }
 
@@ -156,8 +142,6 @@ BOOL CHyperLink::OnControlReflect(UINT notifyCode) {
   FollowLink();
   return TRUE;
 }
-
-BOOL CHyperLink::OnEraseBkgnd(CDC*) { return TRUE; }
 
 BOOL CHyperLink::DestroyWindow() {
   KillTimer(m_nHoverTimerId);

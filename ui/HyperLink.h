@@ -4,11 +4,11 @@
 #ifndef KELD_UI_HYPERLINK_H
 #define KELD_UI_HYPERLINK_H
 
-#include "ui/LinkCommon.h"
+#include "ui/LinkControl.h"
 
 #include "platform/gui/ToolTip.h"
 
-class CHyperLink : public CStatic {
+class CHyperLink : public CLinkControl {
 public:
   CHyperLink();
   ~CHyperLink() override;
@@ -17,22 +17,14 @@ public:
   CString GetTarget() const { return m_strTarget; }
   void SetLinkColors(COLORREF link, COLORREF followed, COLORREF hover = static_cast<COLORREF>(-1),
                      COLORREF back = static_cast<COLORREF>(-1));
-  COLORREF GetLinkColor() const { return m_clrLink; }
   COLORREF GetFollowedColor() const { return m_clrFollowed; }
-  COLORREF GetHoverColor() const { return m_clrHover; }
   COLORREF GetBackColor() const { return m_clrBack; }
   void SetFollowed(bool followed);
   bool IsFollowed() const { return m_bFollowed; }
-  bool IsHovered() const { return m_bHover; }
-  void SetHandCursor(HCURSOR cursor);
-  HCURSOR GetHandCursor() const { return m_hHandCursor; }
-  void SetUnderlineMode(UnderlineMode mode);
-  UnderlineMode GetUnderlineMode() const { return m_nUnderlineMode; }
   void SetFitToText(bool fit);
   bool GetFitToText() const { return m_bFitToText; }
   void SetLinkFont(int points);
-  // The colour the text is drawn in now.
-  COLORREF CurrentTextColor() const;
+  COLORREF CurrentTextColor() const override;
 
   void FollowLink();
   static INT_PTR OpenTarget(CString target, int showCommand);
@@ -47,31 +39,20 @@ public:
   BOOL PreTranslateMessage(MSG* msg) override;
 
   CToolTipCtrl m_tipCtrl;
-  CFont m_fontUnderlined;
-  CFont m_fontPlain;
 
 protected:
   void PreSubclassWindow() override;
-  HBRUSH CtlColor(CDC* dc, UINT ctlColor) override;
-  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
   void OnMouseMove(UINT flags, CPoint point) override;
   void OnTimer(UINT_PTR id) override;
   BOOL OnControlReflect(UINT notifyCode) override;
-  BOOL OnEraseBkgnd(CDC* dc) override;
 
 private:
   void Fit();
 
-  COLORREF m_clrLink;
   COLORREF m_clrFollowed;
-  COLORREF m_clrHover;
-  COLORREF m_clrBack;
-  bool m_bHover;
   bool m_bFollowed;
-  UnderlineMode m_nUnderlineMode;
   bool m_bFitToText;
   CString m_strTarget;
-  HCURSOR m_hHandCursor;
   UINT m_nHoverTimerId;
 };
 

@@ -1,6 +1,5 @@
 #include "ui/SecSplashDlg.h"
 
-#include "ui/BitmapDialogPaint.h"
 #include "ui/LineFit.h"
 
 #include "platform/gui/WindowRole.h"
@@ -44,24 +43,15 @@ int DesignY(const CRect& client, double y) {
 }  // namespace
 
 CSecSplashDlg::CSecSplashDlg(CKeldModule* module, CWnd* parent, bool splash, CBitmap* logo)
-    : CDialog(IDD_ABOUTBOX, parent),
-      m_pModule(module),
-      m_pAppBitmap(logo),
-      m_bSplash(splash),
-      m_hBackground(nullptr),
-      m_nCloseTimer(0),
-      m_bDragging(false),
-      m_ptDragOffset(0, 0),
-      m_bLaidOut(false) {
+    : CBitmapDialog(IDD_ABOUTBOX, parent, logo), m_pModule(module), m_bSplash(splash), m_nCloseTimer(0) {
   m_rcTechLibrary.SetRectEmpty();
   m_rcTraining.SetRectEmpty();
   m_rcSupport.SetRectEmpty();
 }
 
 CSecSplashDlg::~CSecSplashDlg() {
-  // The controls go with the window; the background is ours.
+  // The controls go with the window; the hover picture is ours.
   if (m_hWnd) DestroyWindow();
-  if (m_hBackground) DeleteObject(m_hBackground);
   if (m_hButtonHover) DeleteObject(m_hButtonHover);
 }
 
@@ -107,8 +97,8 @@ BOOL CSecSplashDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (m_bSplash) m_nCloseTimer = SetTimer(kCloseTimerId, kSplashMs);
 
-  m_hBackground = LoadBitmapA(AfxGetResourceHandle(), m_bSplash ? IDB_SPLASH_BACKGROUND : IDB_ABOUT_BACKGROUND);
-  if (!m_bSplash) m_hButtonHover = LoadBitmapA(AfxGetResourceHandle(), IDB_ABOUT_BUTTON_HOVER);
+  m_hBackground = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(m_bSplash ? IDB_SPLASH_BACKGROUND : IDB_ABOUT_BACKGROUND));
+  if (!m_bSplash) m_hButtonHover = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_ABOUT_BUTTON_HOVER));
   if (m_hBackground) {
     BITMAP bm{};
     GetObjectA(m_hBackground, sizeof(bm), &bm);
@@ -175,14 +165,11 @@ void CSecSplashDlg::InitTexts() {
   m_lnkWeb.SetLinkFont(7);
 }
 
-void CSecSplashDlg::LayOutControls(CDC* dc) {
-  m_bLaidOut = true;
+void CSecSplashDlg::LayOutControls(CDC* dc, CRect client) {
   int sx32 = 0, sy32 = 0, sx4 = 0, sy4 = 0, sx16 = 0, sy16 = 0;
   CBMPDialogHelper::GetXYSpacing(dc, sx32, sy32, 32);
   CBMPDialogHelper::GetXYSpacing(dc, sx4, sy4, 4);
   CBMPDialogHelper::GetXYSpacing(dc, sx16, sy16, 16);
-  CRect client;
-  GetClientRect(&client);
   const double w = client.Width();
   const double h = client.Height();
 
@@ -229,13 +216,11 @@ void CSecSplashDlg::LayOutControls(CDC* dc) {
   }
 }
 
-void CSecSplashDlg::OnPaint() {
-  CPaintDC dc(this);
-  if (!m_bLaidOut) LayOutControls(&dc);
-  CRect client;
-  GetClientRect(&client);
-  const double logoY = m_bSplash ? 101 : 40;
-  PaintBitmapDialog(dc, client, m_hBackground, m_pAppBitmap, DesignX(client, 21), DesignY(client, logoY));
+CPoint CSecSplashDlg::LogoPosition(CDC&, const CRect& client) {
+  return CPoint(DesignX(client, 21), DesignY(client, m_bSplash ? 101 : 40));
+}
+
+void CSecSplashDlg::PaintOver(CDC& dc) {
   PaintButtonHover(dc);
   PaintLinkPanel(dc);
 }
@@ -297,25 +282,19 @@ bool CSecSplashDlg::InButton(CPoint point) const {
   return m_rcTechLibrary.PtInRect(point) || m_rcTraining.PtInRect(point) || m_rcSupport.PtInRect(point);
 }
 
-void CSecSplashDlg::OnLButtonDown(UINT, CPoint point) {
+void CSecSplashDlg::OnLButtonDown(UINT flags, CPoint point) {
   // A press on a button waits for its release; anywhere else it starts a drag.
   if (!m_bSplash && InButton(point)) return;
-  SetCapture();
-  m_bDragging = true;
-  m_ptDragOffset = point;
+  CBitmapDialog::OnLButtonDown(flags, point);
 }
 
-void CSecSplashDlg::OnMouseMove(UINT, CPoint point) {
+void CSecSplashDlg::OnMouseMove(UINT flags, CPoint point) {
   int hover = m_bDragging ? -1 : ButtonAt(point);
   if (hover != m_nHoverButton) {
     m_nHoverButton = hover;
     Invalidate();
   }
-  if (!m_bDragging || !m_hWnd) return;
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  SetWindowPos(nullptr, screen.x - m_ptDragOffset.x, screen.y - m_ptDragOffset.y, 0, 0,
-               SWP_NOSIZE | SWP_SHOWWINDOW);
+  CBitmapDialog::OnMouseMove(flags, point);
 }
 
 void CSecSplashDlg::OnLButtonDblClk(UINT flags, CPoint point) {
@@ -327,7 +306,7 @@ void CSecSplashDlg::OnLButtonDblClk(UINT flags, CPoint point) {
   OnLButtonDown(flags, point);
 }
 
-void CSecSplashDlg::OnLButtonUp(UINT, CPoint point) {
+void CSecSplashDlg::OnLButtonUp(UINT flags, CPoint point) {
   bool second = m_bSecondPress;
   m_bSecondPress = false;
   if (!m_bSplash && !second) {
@@ -337,13 +316,7 @@ void CSecSplashDlg::OnLButtonUp(UINT, CPoint point) {
     else if (m_rcTraining.PtInRect(point)) m_lnkTraining.FollowLink();
     else if (m_rcSupport.PtInRect(point)) m_lnkSupport.FollowLink();
   }
-  ReleaseCapture();
-  m_bDragging = false;
-}
-
-void CSecSplashDlg::OnRButtonUp(UINT, CPoint) {
-  Default();
-  PostMessage(WM_CLOSE);
+  CBitmapDialog::OnLButtonUp(flags, point);
 }
 
 void CSecSplashDlg::OnTimer(UINT_PTR) {

@@ -6,15 +6,15 @@
 #ifndef KELD_UI_SECSPLASHDLG_H
 #define KELD_UI_SECSPLASHDLG_H
 
+#include "ui/BitmapDialog.h"
 #include "ui/HyperLink.h"
 #include "ui/TextStatic.h"
 
-#include "platform/gui/Dialog.h"
 #include "platform/gui/ToolTip.h"
 
 class CKeldModule;
 
-class CSecSplashDlg : public CDialog {
+class CSecSplashDlg : public CBitmapDialog {
 public:
   // Neither the module nor the logo is owned; the logo may be null.
   CSecSplashDlg(CKeldModule* module, CWnd* parent, bool splash, CBitmap* logo);
@@ -33,9 +33,7 @@ public:
   static CString ToolTipText(int controlId);
 
   CKeldModule* m_pModule;
-  CBitmap* m_pAppBitmap;
   bool m_bSplash;
-  HBITMAP m_hBackground;
   UINT_PTR m_nCloseTimer;
   CTextStatic m_stcModuleVersion;
   CTextStatic m_stcVersion;
@@ -53,14 +51,12 @@ public:
   CRect m_rcTechLibrary;
   CRect m_rcTraining;
   CRect m_rcSupport;
-  bool m_bDragging;
-  CPoint m_ptDragOffset;
-  bool m_bLaidOut;
 
 protected:
   void DoDataExchange(CDataExchange* dx) override;
-  void OnPaint() override;
-  void OnRButtonUp(UINT flags, CPoint point) override;
+  void LayOutControls(CDC* dc, CRect client) override;
+  CPoint LogoPosition(CDC& dc, const CRect& client) override;
+  void PaintOver(CDC& dc) override;
   void OnTimer(UINT_PTR id) override;
   void OnMouseMove(UINT flags, CPoint point) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
@@ -73,7 +69,6 @@ protected:
 
 private:
   void InitTexts();
-  void LayOutControls(CDC* dc);
   bool InButton(CPoint point) const;
 
   // The button (0, 1, 2) at a client point, -1 for none; always -1 in the splash.

@@ -3,7 +3,7 @@
 #ifndef KELD_UI_TEXTSTATIC_H
 #define KELD_UI_TEXTSTATIC_H
 
-#include "ui/LinkCommon.h"
+#include "ui/StaticFont.h"
 
 class CTextStatic : public CStatic {
 public:

@@ -2,7 +2,7 @@
 // notification window in its place when a newer version is published.
 #include <OstrelKeld/KeldModule.h>
 
-#include <OstrelKeld/classlib/GdiObject.h>
+#include "platform/gui/GdiObject.h"
 #include <OstrelKeld/classlib/ModuleState.h>
 
 #include "upgrade/UpgradeNotify.h"

@@ -1,6 +1,5 @@
 #include "upgrade/UpgradeNotify.h"
 
-#include "ui/BitmapDialogPaint.h"
 #include "ui/LineFit.h"
 
 #include <OstrelKeld/BMPDialogHelper.h>
@@ -15,19 +14,14 @@
 #include <initializer_list>
 
 CUpgradeNotify::CUpgradeNotify(CKeldModule* module, CString newVersion, CBitmap* appBitmap, CWnd* parent)
-    : CDialog(IDD_UPGRADE_NOTIFY, parent),
-      m_hBackground(nullptr),
-      m_bDragging(false),
-      m_ptDragOffset(0, 0),
+    : CBitmapDialog(IDD_UPGRADE_NOTIFY, parent, appBitmap),
       m_pModule(module),
       m_strNewVersion(newVersion),
-      m_pAppBitmap(appBitmap),
-      m_bLaidOut(false),
       m_bRemindMeLater(false) {}
 
 CUpgradeNotify::~CUpgradeNotify() {
+  // The controls go with the window.
   if (m_hWnd) DestroyWindow();
-  if (m_hBackground) DeleteObject(m_hBackground);
 }
 
 void CUpgradeNotify::DoDataExchange(CDataExchange* dx) {
@@ -40,7 +34,7 @@ void CUpgradeNotify::DoDataExchange(CDataExchange* dx) {
 
 BOOL CUpgradeNotify::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_hBackground = LoadBitmapA(AfxGetResourceHandle(), IDB_SPLASH_BACKGROUND);
+  m_hBackground = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_SPLASH_BACKGROUND));
   if (m_hBackground) {
     BITMAP bm{};
     GetObjectA(m_hBackground, sizeof(bm), &bm);
@@ -82,13 +76,10 @@ const int kLogoWidth = 125;
 int LogoLeft(int h32) { return 4 * h32; }
 }  // namespace
 
-void CUpgradeNotify::LayOutControls(CDC* dc) {
-  m_bLaidOut = true;
+void CUpgradeNotify::LayOutControls(CDC* dc, CRect client) {
   int h32 = 0, v32 = 0, h4 = 0, v4 = 0;
   CBMPDialogHelper::GetXYSpacing(dc, h32, v32, 32);
   CBMPDialogHelper::GetXYSpacing(dc, h4, v4, 4);
-  CRect client;
-  GetClientRect(&client);
   const double w = client.Width();
   const double h = client.Height();
 
@@ -107,42 +98,17 @@ void CUpgradeNotify::LayOutControls(CDC* dc) {
   MoveKeepingSize(m_btnDownload, client.right - r.Width() - h4, linkY);
 }
 
-void CUpgradeNotify::OnPaint() {
-  CPaintDC dc(this);
-  if (!m_bLaidOut) LayOutControls(&dc);
-  CRect client;
-  GetClientRect(&client);
+CPoint CUpgradeNotify::LogoPosition(CDC& dc, const CRect& client) {
   int h32 = 0, v32 = 0;
   CBMPDialogHelper::GetXYSpacing(&dc, h32, v32, 32);
-  const int logoY = static_cast<int>(client.Height() * (101 / CBMPDialogHelper::m_dBMPHeight));
-  PaintBitmapDialog(dc, client, m_hBackground, m_pAppBitmap, LogoLeft(h32), logoY);
+  return CPoint(LogoLeft(h32), static_cast<int>(client.Height() * (101 / CBMPDialogHelper::m_dBMPHeight)));
 }
 
-void CUpgradeNotify::OnLButtonDown(UINT, CPoint point) {
-  SetCapture();
-  m_bDragging = true;
-  m_ptDragOffset = point;
-}
-
-void CUpgradeNotify::OnMouseMove(UINT, CPoint point) {
+void CUpgradeNotify::OnMouseMove(UINT flags, CPoint point) {
   // A move the window itself sees is off both links.
   m_btnRemindLater.MouseLeft(this);
   m_btnDownload.MouseLeft(this);
-  if (!m_bDragging || !m_hWnd) return;
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  SetWindowPos(nullptr, screen.x - m_ptDragOffset.x, screen.y - m_ptDragOffset.y, 0, 0,
-               SWP_NOSIZE | SWP_SHOWWINDOW);
-}
-
-void CUpgradeNotify::OnLButtonUp(UINT, CPoint) {
-  ReleaseCapture();
-  m_bDragging = false;
-}
-
-void CUpgradeNotify::OnRButtonUp(UINT, CPoint) {
-  Default();
-  PostMessage(WM_CLOSE);
+  CBitmapDialog::OnMouseMove(flags, point);
 }
 
 BOOL CUpgradeNotify::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -4,15 +4,14 @@
 #ifndef KELD_UPGRADE_UPGRADENOTIFY_H
 #define KELD_UPGRADE_UPGRADENOTIFY_H
 
+#include "ui/BitmapDialog.h"
 #include "ui/HyperLink.h"
 #include "ui/LinkButton.h"
 #include "ui/TextStatic.h"
 
-#include "platform/gui/Dialog.h"
-
 class CKeldModule;
 
-class CUpgradeNotify : public CDialog {
+class CUpgradeNotify : public CBitmapDialog {
 public:
   // Neither the module nor the bitmap is owned; the bitmap may be null.
   CUpgradeNotify(CKeldModule* module, CString newVersion, CBitmap* appBitmap, CWnd* parent);
@@ -28,26 +27,16 @@ public:
   CHyperLink m_lnkDownload;
   CLinkButton m_btnRemindLater;
   CLinkButton m_btnDownload;
-  HBITMAP m_hBackground;
-  bool m_bDragging;
-  CPoint m_ptDragOffset;
   CKeldModule* m_pModule;
   CString m_strNewVersion;
-  CBitmap* m_pAppBitmap;
-  bool m_bLaidOut;
   bool m_bRemindMeLater;
 
 protected:
   void DoDataExchange(CDataExchange* dx) override;
-  void OnPaint() override;
-  void OnRButtonUp(UINT flags, CPoint point) override;
-  void OnLButtonDown(UINT flags, CPoint point) override;
-  void OnLButtonUp(UINT flags, CPoint point) override;
+  void LayOutControls(CDC* dc, CRect client) override;
+  CPoint LogoPosition(CDC& dc, const CRect& client) override;
   void OnMouseMove(UINT flags, CPoint point) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-
-private:
-  void LayOutControls(CDC* dc);
 };
 
 #endif

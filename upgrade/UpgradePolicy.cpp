@@ -29,6 +29,13 @@ std::uint32_t DayOf(const COleDateTime& when) {
   return static_cast<std::uint32_t>(static_cast<std::int64_t>(when.m_dt));
 }
 
+// A day as "W0" stores it.
+CString DayText(std::uint32_t day) {
+  CString text;
+  text.Format("%ld", static_cast<long>(day));
+  return text;
+}
+
 void TraceFailure(const char* what, const CString& path) {
   CString text;
   text.Format("%s %s failed (error %u)", what, path.GetString(), static_cast<unsigned>(GetLastError()));
@@ -60,6 +67,26 @@ bool IsSiteAdministered() {
 }
 
 std::uint32_t Today() { return DayOf(COleDateTime::GetCurrentTime()); }
+
+CString SitePolicyFile() { return IsSiteAdministered() ? SitePolicyPath() : CString(); }
+
+bool IsCheckDue(CKeldModule& module) {
+  if (!module.GetProgramInfo()) return false;
+  const bool allowed = IsSiteAdministered() ? module.GetCheckWebsiteForUpgrades() != 0
+                                            : module.GetCheckWebsiteForUpgrade();
+  if (!allowed) return false;
+  return Today() > module.GetUpgradeCheckDay();
+}
+
+bool ShouldCheckNow(CKeldModule& module, const RecordDay& record) {
+  if (!IsCheckDue(module)) return false;
+  record(DayText(Today()));
+  return true;
+}
+
+void RemindLater(const RecordDay& record) {
+  record(DayText(DayOf(COleDateTime::GetCurrentTime() + COleDateTimeSpan(kRemindLaterDays, 0, 0, 0))));
+}
 
 std::uint32_t ParseDay(const CString& text) {
   const char* p = text.GetString();
@@ -110,29 +137,16 @@ using namespace upgrade_policy;
 
 std::uint32_t CKeldModule::GetUpgradeCheckDay() { return ParseDay(GetRegistryTHISAPP(kLastCheckKey)); }
 
-CString CKeldModule::GetSitePolicyFile() { return IsSiteAdministered() ? SitePolicyPath() : CString(); }
+CString CKeldModule::GetSitePolicyFile() { return SitePolicyFile(); }
 
-bool CKeldModule::IsUpgradeCheckDue() {
-  if (!m_pProgram) return false;
-  const bool allowed = IsSiteAdministered() ? GetCheckWebsiteForUpgrades() != 0 : GetCheckWebsiteForUpgrade();
-  if (!allowed) return false;
-  return Today() > GetUpgradeCheckDay();
-}
+bool CKeldModule::IsUpgradeCheckDue() { return IsCheckDue(*this); }
 
 bool CKeldModule::ShouldWeCheckforUpgrade() {
-  if (!IsUpgradeCheckDue()) return false;
-  // Recorded before the site is asked: a check that fails is still today's check.
-  CString today;
-  today.Format("%ld", static_cast<long>(Today()));
-  SetRegistryTHISAPP(kLastCheckKey, today, CString());
-  return true;
+  return ShouldCheckNow(*this, [this](const CString& day) { SetRegistryTHISAPP(kLastCheckKey, day, CString()); });
 }
 
 void CKeldModule::SetCheckForUpgradeRemindMeLater() {
-  const COleDateTime later = COleDateTime::GetCurrentTime() + COleDateTimeSpan(kRemindLaterDays, 0, 0, 0);
-  CString day;
-  day.Format("%ld", static_cast<long>(DayOf(later)));
-  SetRegistryTHISAPP(kLastCheckKey, day, CString());
+  RemindLater([this](const CString& day) { SetRegistryTHISAPP(kLastCheckKey, day, CString()); });
 }
 
 bool CKeldModule::AutoCheckForUpgrade() { return PreferenceIsYes(GetRegistryTHISAPP(kPreferenceKey), "NO"); }
@@ -153,7 +167,7 @@ bool CKeldModule::GetCheckWebsiteForUpgrade() {
   const CString path = ProgramFilePath();
   if (path.IsEmpty()) return true;
   char value[255] = {};
-  GetPrivateProfileStringA(kUpgradesSection, kCheckWebsiteKey, "1", value, sizeof value, path);
+  KeldGetPrivateProfileString(kUpgradesSection, kCheckWebsiteKey, "1", value, sizeof value, path);
   return std::strcmp(value, "0") != 0;
 }
 
@@ -176,7 +190,7 @@ int CKeldModule::GetCheckWebsiteForUpgrades() {
   if (!IsSiteAdministered()) return 1;
   const CString path = SitePolicyPath();
   char text[255] = {};
-  GetPrivateProfileStringA(kUpgradesSection, kCheckWebsiteKey, "", text, sizeof text, path);
+  KeldGetPrivateProfileString(kUpgradesSection, kCheckWebsiteKey, "", text, sizeof text, path);
   const DWORD error = GetLastError();
   if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND) {
     // The administrator's word cannot be read, so it may well be "off": fail closed.
@@ -194,13 +208,13 @@ void CKeldModule::SetCheckWebsiteForUpgrades(int value) {
   const CString path = SitePolicyPath();
   CString text;
   text.Format("%d", value);
-  if (!WritePrivateProfileStringA(kUpgradesSection, kCheckWebsiteKey, text, path))
+  if (!KeldWritePrivateProfileString(kUpgradesSection, kCheckWebsiteKey, text, path))
     TraceFailure("SetCheckWebsiteForUpgrades: writing", path);
 }
 
 void CKeldModule::ResetCheckWebsiteForUpgrades() {
   const CString path = SitePolicyPath();
   if (!PathFileExistsA(path)) return;
-  if (!WritePrivateProfileStringA(kUpgradesSection, kCheckWebsiteKey, nullptr, path))
+  if (!KeldWritePrivateProfileString(kUpgradesSection, kCheckWebsiteKey, nullptr, path))
     TraceFailure("ResetCheckWebsiteForUpgrades: writing", path);
 }

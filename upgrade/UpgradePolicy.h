@@ -5,6 +5,9 @@
 #include <OstrelKeld/classlib/String.h>
 
 #include <cstdint>
+#include <functional>
+
+class CKeldModule;
 
 namespace upgrade_policy {
 
@@ -25,6 +28,22 @@ std::uint32_t ParseDay(const CString& text);
 bool ParseSiteSwitch(const CString& text, int& value);
 // The preference's "contains Y" rule, with the default for an empty value.
 bool PreferenceIsYes(CString value, const char* defaultValue);
+
+// The policy's steps, over the facade's public members. A step that moves "W0"
+// records the new day through record, so that the facade's own flow writes it
+// through the running application's store.
+using RecordDay = std::function<void(const CString& day)>;
+// The site policy file when the installation is administered for its site, else empty.
+CString SitePolicyFile();
+// Whether module may ask the web site now: it has a current entry, the site's
+// switch (or without a site, the installation's) is on, and the last check was
+// before today. Nothing is recorded.
+bool IsCheckDue(CKeldModule& module);
+// The same; when a check is due, today is recorded before the site is asked, so
+// that a check that fails is still today's check.
+bool ShouldCheckNow(CKeldModule& module, const RecordDay& record);
+// "Remind Me Later": the next check waits 30 days.
+void RemindLater(const RecordDay& record);
 
 }  // namespace upgrade_policy
 

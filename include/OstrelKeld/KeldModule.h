@@ -1,5 +1,6 @@
 // CKeldModule: the facade a host program of the family uses. Construct one, call
 // KeldInit with the application's catalogue name, use the services, Close, destroy.
+// Each section's members are defined in the folder its comment names.
 #ifndef OSTRELKELD_KELDMODULE_H
 #define OSTRELKELD_KELDMODULE_H
 
@@ -14,13 +15,13 @@ class CWnd;
 
 class AFX_EXT_CLASS CKeldModule {
 public:
+  // Life cycle, identity, catalogue, version and program folder (module/).
   CKeldModule();
   explicit CKeldModule(CBitmap* bitmap);
   virtual ~CKeldModule();
   CKeldModule(const CKeldModule&) = delete;
   CKeldModule& operator=(const CKeldModule&) = delete;
 
-  // Life cycle and identity.
   bool KeldInit(CString appName, CWinApp* app);
   void Close();
   bool IsErrorCondition();
@@ -36,14 +37,15 @@ public:
   CString GetVersion();
   static CString GetVersion(CString fileName);
   static CString GetAppName();
+  // The running program's folder, ending in "/".
+  static CString GetAppDir();
 
-  // Per-application settings.
+  // Per-application settings, the settings store (module/).
   CString GetRegistryTHISAPPExternal(CString appName, CString key);
   bool SetRegistryTHISAPPExternal(CString appName, CString key, CString value);
   bool CheckKeldFPermissions();
 
-  // Folders; each path ends in "/", the empty string means not available.
-  static CString GetAppDir();
+  // Folders (files/); each path ends in "/", the empty string means not available.
   static CString GetAllUsersDir();
   static CString GetKeldFDir();
   static CString GetVornSystemDir();
@@ -61,7 +63,7 @@ public:
   // result is the number of folders that are not shared afterwards.
   static int RepairSharedFolders(CStringArray& report);
 
-  // Defaults files.
+  // Defaults files (files/).
   static CString GetOstrelDefaultFile();
   static CString GetCorporateDefaultFile();
   static CString GetUserDefaultFile();
@@ -69,12 +71,12 @@ public:
   static CString GetCorporateDefaultPath();
   static CString GetUserDefaultPath();
 
-  // Shared files and INI helpers.
+  // Shared files and INI helpers (files/).
   bool CreateAndWritePrivateProfileString(CString section, CString key, CString value, CString file);
   bool CreateAndWritePrivateProfileSection(CString section, CString text, CString file);
   void DeleteFileIfEmpty(CString file);
 
-  // Upgrade check.
+  // Upgrade check and its policy (upgrade/).
   void CheckForUpgradeExternal(CString appName, CString currentVersion, CString& newVersion);
   CString CheckWebsiteForHelperAppUpgrades(CString webName, CString currentVersion);
   bool AutoCheckForUpgrade();
@@ -86,20 +88,28 @@ public:
   int GetCheckWebsiteForUpgrades();
   void SetCheckWebsiteForUpgrades(int value);
   void ResetCheckWebsiteForUpgrades();
+  // What the start-up policy would decide now: whether a check is due (nothing is
+  // recorded) and the day of the last check ("W0") as it reads it, both of the
+  // running application and needing the current entry; and the site policy file
+  // when the installation is administered for its site (else empty).
+  bool IsUpgradeCheckDue();
+  std::uint32_t GetUpgradeCheckDay();
+  static CString GetSitePolicyFile();
 
-  // The start-up splash (with the upgrade check in front of it) or the about box.
+  // The start-up splash (with the upgrade check in front of it) or the about box
+  // (upgrade/).
   void AboutBox(bool splash, CWnd* parent);
   // The same without any check, showing the caller's bitmap, which stays the caller's.
   void AboutBox(CBitmap* bitmap, bool splash, CWnd* parent);
 
-  // Debug trace.
+  // Debug trace (diag/).
   static void SpecialDebugMessageBox(CString text);
   static void SpecialDebugLogToFile(CString text);
   CString GetLogFilenameExternal(CString appName);
   void GetLogModesExternal(CString appName, bool& file, bool& popup);
   bool SetLogModesExternal(CString appName, bool file, bool popup);
 
-  // Processes and system information.
+  // Processes and system information (diag/).
   unsigned long LaunchAppAndWait(const char* file, const char* parameters);
   void wwwOstrel();
   bool IsClientOnTerminalServices();
@@ -110,28 +120,23 @@ public:
 private:
   friend class CKeldModuleApp;
 
+  // Life cycle (module/): the second stage of KeldInit.
   bool KeldInit(unsigned short programID);
 
-  // The running application's settings; they need the current entry. appName
-  // names the application only when there is none.
+  // The settings store (module/): the running application's settings; they need
+  // the current entry. appName names the application only when there is none.
   CString GetRegistryTHISAPP(CString key);
   bool SetRegistryTHISAPP(CString key, CString value, CString appName = CString());
 
-  // The start-up upgrade policy of AboutBox; both need the current entry.
-  // IsUpgradeCheckDue answers the same question without recording today.
+  // The start-up upgrade policy of AboutBox (upgrade/); both need the current entry.
   bool ShouldWeCheckforUpgrade();
   void SetCheckForUpgradeRemindMeLater();
-  bool IsUpgradeCheckDue();
-  // The day of the last check ("W0") as the policy reads it, and the site policy
-  // file when the installation is administered for its site (else empty).
-  std::uint32_t GetUpgradeCheckDay();
-  static CString GetSitePolicyFile();
-  // keldhost's policy commands and the policy's tests look at these.
-  friend struct KeldUpgradePolicyAccess;
 
-  // The about box or splash, modal; a null parent means the thread's main window.
+  // The about box window (ui/): the about box or splash, modal; a null parent
+  // means the thread's main window.
   int ShowAboutBox(UINT mode, CWnd* parent, bool splash, CBitmap* logo);
 
+  // The library state of this object (module/).
   CWinApp* m_pHostApp;
   CString m_strAppDir;
   CStringArray m_errors;

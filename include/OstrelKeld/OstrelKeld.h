@@ -5,6 +5,6 @@
 #include <OstrelKeld/BMPDialogHelper.h>
 #include <OstrelKeld/KeldModule.h>
 #include <OstrelKeld/Program.h>
-#include <OstrelKeld/classlib/GdiObject.h>
+#include <OstrelKeld/gui/GdiObject.h>
 
 #endif

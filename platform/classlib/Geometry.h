@@ -4,6 +4,7 @@
 
 #include <OstrelKeld/classlib/WinTypes.h>
 
+#ifndef _WIN32
 struct POINT {
   LONG x;
   LONG y;
@@ -20,6 +21,7 @@ struct RECT {
 };
 typedef RECT* LPRECT;
 typedef const RECT* LPCRECT;
+#endif
 
 class CPoint : public POINT {
 public:

@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <string>
 
+#ifdef _WIN32
+#include <OstrelKeld/classlib/win32/SdkHeaders.h>
+#else
 typedef std::uintptr_t DWORD_PTR;
 
 // Access types and flags of the session and the request.
@@ -40,6 +43,7 @@ enum : DWORD {
   ERROR_HTTP_INVALID_SERVER_RESPONSE = 12152,
   ERROR_INTERNET_SECURITY_CHANNEL_ERROR = 12157,
 };
+#endif
 
 class CInternetException : public CException {
 public:

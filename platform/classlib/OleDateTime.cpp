@@ -1,5 +1,7 @@
 #include <OstrelKeld/classlib/OleDateTime.h>
 
+#include "platform/classlib/LocalTime.h"
+
 #include <atomic>
 #include <cmath>
 
@@ -63,7 +65,7 @@ COleDateTime::COleDateTime(int year, int month, int day, int hour, int minute, i
 COleDateTime COleDateTime::GetCurrentTime() {
   std::time_t now = AfxGetClockTime();
   std::tm local{};
-  localtime_r(&now, &local);
+  AfxLocalTime(now, local);
   // A zone that counts leap seconds (right/...) gives second 60, which no date
   // holds; the last second of that minute stands for it.
   if (local.tm_sec > 59) local.tm_sec = 59;

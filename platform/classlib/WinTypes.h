@@ -1,7 +1,23 @@
-// The basic Windows types the class library's shapes are written in.
+// The basic Windows types the class library's shapes are written in. On Windows
+// they are the SDK's own; elsewhere they are declared here with the SDK's sizes
+// (DWORD and LONG 32 bits, as on Windows, where long is 32 bits too).
 #ifndef KELD_CLASSLIB_WINTYPES_H
 #define KELD_CLASSLIB_WINTYPES_H
 
+#ifdef _WIN32
+// The library and its hosts are ANSI: the ...A functions, char strings.
+#  ifdef UNICODE
+#    error "OstrelKeld is built and used without UNICODE"
+#  endif
+#  ifndef NOMINMAX
+#    define NOMINMAX
+#  endif
+#  include <windows.h>
+// DATE, which windows.h leaves out under WIN32_LEAN_AND_MEAN.
+#  include <wtypes.h>
+// Win16 leftover: it would rename COleDateTime::GetCurrentTime to GetTickCount.
+#  undef GetCurrentTime
+#else
 #include <cstdint>
 
 typedef int BOOL;
@@ -50,5 +66,7 @@ typedef HWND__* HWND;
 #define GetRValue(rgb) ((BYTE)(rgb))
 #define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
+
+#endif  // _WIN32
 
 #endif

@@ -6,14 +6,15 @@
 
 #include <OstrelKeld/classlib/Geometry.h>
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <vector>
 
 namespace keld::gui {
 
 struct NativeWindow;  // a backend's own record of a top-level window
+// A top-level window's frame as the drawing code keeps it (platform/gui/cairo/
+// on Linux); a backend that shows it knows its type.
+struct Surface;
 
 enum class EventType { Nothing, MouseMove, ButtonDown, ButtonUp, Repaint, KeyDown, Leave, Moved };
 
@@ -60,7 +61,7 @@ public:
   virtual void MoveNative(NativeWindow* window, const CRect& screenRect) = 0;
   virtual void ShowNative(NativeWindow* window, bool show, bool takeFocus) = 0;
   // Shows the frame (an image surface the size of the window).
-  virtual void Present(NativeWindow* window, cairo_surface_t* frame) = 0;
+  virtual void Present(NativeWindow* window, Surface* frame) = 0;
 
   // Next input event (Moved: the window manager placed a window at screenX,
   // screenY), waiting at most timeoutMs (-1: until one comes). False when

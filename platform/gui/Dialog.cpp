@@ -1,15 +1,13 @@
 #include "platform/gui/Dialog.h"
 
 #include "platform/gui/DisplayScale.h"
+#include "platform/gui/FrameSnapshot.h"
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/KeyboardFocus.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/WndInternal.h"
 
 #include <OstrelKeld/classlib/ModuleState.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -46,14 +44,12 @@ LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace keld::gui
 
 CSize DialogBaseUnitsOf(HFONT font, int dpi) {
-  HBITMAP surface = CreateBitmap24(1, 1);
-  HDC dc = CreateSurfaceDC(BitmapSurface(surface), 0, 0, CRect(0, 0, 1, 1), dpi);
+  HDC dc = CreateMeasuringDC(dpi);
   SelectObject(dc, font);
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   SIZE s{0, 0};
   GetTextExtentPoint32A(dc, kLetters, 52, &s);
   DeleteDC(dc);
-  DeleteObject(surface);
   return CSize((s.cx / 26 + 1) / 2, s.cy);
 }
 
@@ -167,17 +163,7 @@ INT_PTR CDialog::DoModal() {
       if (m_hWnd) {
         HWND top = TopLevelOf(m_hWnd);
         PaintTopLevel(top);
-        for (int n = 1; n < 10000; ++n) {
-          std::string path = std::string(dir) + "/" + std::to_string(m_nIDTemplate) + "-" + std::to_string(n) + ".png";
-          int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-          if (fd < 0) {
-            if (errno == EEXIST) continue;
-            break;
-          }
-          ::close(fd);
-          WriteSurfacePng(FrameOf(top), path.c_str());
-          break;
-        }
+        WriteFrameSnapshot(top, dir, std::to_string(m_nIDTemplate).c_str());
       }
       if (m_hWnd) DestroyWindow();
     }

@@ -2,6 +2,8 @@
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/Resources.h"
 
+#include <cstdint>
+
 #include <OstrelKeld/classlib/ModuleState.h>
 
 using namespace keld::gui;
@@ -19,8 +21,11 @@ const ResourceEntry* FindResourceEntry(HINSTANCE instance, UINT type, UINT id) {
 
 }  // namespace keld::gui
 
-HBITMAP LoadBitmapA(HINSTANCE instance, UINT resourceId) {
-  const ResourceEntry* entry = FindResourceEntry(instance, RT_BITMAP, resourceId);
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+  // Only numbered resources are linked in.
+  if (!IS_INTRESOURCE(name)) return nullptr;
+  const ResourceEntry* entry =
+      FindResourceEntry(instance, RT_BITMAP, static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)));
   return entry ? BitmapFromPng(entry->data, entry->size) : nullptr;
 }
 
@@ -50,27 +55,7 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(h);
 }
 
-namespace {
-
-// FromHandle's wrapper of a handle: made on first use and kept with the handle,
-// which frees it.
-template <class Wrapper, class Handle, class Member>
-Wrapper* TemporaryOf(Handle handle, Member member) {
-  if (!handle) return nullptr;
-  if (!handle->temporary) {
-    handle->temporary = new Wrapper;
-    handle->temporary->*member = handle;
-  }
-  return handle->temporary;
-}
-
-}  // namespace
-
-CFont* CFont::FromHandle(HFONT font) { return TemporaryOf<CFont>(font, &CFont::m_hObject); }
-
-BOOL CBitmap::LoadBitmap(UINT resourceId) { return Attach(::LoadBitmapA(AfxGetResourceHandle(), resourceId)); }
-
-CBitmap* CBitmap::FromHandle(HBITMAP bitmap) { return TemporaryOf<CBitmap>(bitmap, &CBitmap::m_hObject); }
+BOOL CBitmap::LoadBitmap(UINT resourceId) { return Attach(::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(resourceId))); }
 
 CDC::~CDC() { DeleteDC(); }
 
@@ -92,8 +77,6 @@ BOOL CDC::DeleteDC() {
   if (!m_hDC) return FALSE;
   return ::DeleteDC(Detach());
 }
-
-CDC* CDC::FromHandle(HDC dc) { return TemporaryOf<CDC>(dc, &CDC::m_hDC); }
 
 CFont* CDC::SelectObject(CFont* font) {
   if (!font) return nullptr;

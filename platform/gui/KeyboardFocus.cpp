@@ -1,6 +1,5 @@
 #include "platform/gui/KeyboardFocus.h"
 
-#include "platform/gui/GdiInternal.h"
 #include "platform/gui/WndInternal.h"
 
 #include <algorithm>
@@ -117,26 +116,6 @@ CRect FocusRectOf(HWND top) {
   r.right = std::min(r.right, client.right);
   r.bottom = std::min(r.bottom, client.bottom);
   return r;
-}
-
-void PaintFocusRect(HWND top, cairo_t* cr) {
-  CRect r = FocusRectOf(top);
-  if (r.IsRectEmpty()) return;
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  // On whole device pixels, a one-pixel line on its centre, so that it is crisp.
-  double s = top->scale;
-  double x0 = std::round(r.left * s) + 0.5, y0 = std::round(r.top * s) + 0.5;
-  double x1 = std::round(r.right * s) - 0.5, y1 = std::round(r.bottom * s) - 0.5;
-  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-  cairo_set_line_width(cr, std::max(1.0, std::floor(s)));
-  double dash = 2 * std::max(1.0, std::floor(s));
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_stroke_preserve(cr);
-  cairo_set_dash(cr, &dash, 1, 0);
-  cairo_set_source_rgb(cr, 32 / 255.0, 32 / 255.0, 32 / 255.0);
-  cairo_stroke(cr);
-  cairo_restore(cr);
 }
 
 void SetShiftHeld(bool held) { g_shift = held; }

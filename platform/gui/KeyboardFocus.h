@@ -7,8 +7,6 @@
 
 #include "platform/gui/WinUser.h"
 
-#include <cairo.h>
-
 namespace keld::gui {
 
 // A dialog's own handling of a key (the dialog manager's part); true when taken.
@@ -16,8 +14,6 @@ bool DialogKey(HWND dialog, unsigned key, bool shift);
 // Where the focus rectangle of a top-level window goes, in its design units;
 // empty when none is shown.
 CRect FocusRectOf(HWND top);
-// Draws it onto the frame (dotted, light and dark, so it shows on any picture).
-void PaintFocusRect(HWND top, cairo_t* frame);
 // Forgets a window going away.
 void FocusWindowGone(HWND hwnd);
 // The shift key's state with the key being handled.
@@ -27,9 +23,13 @@ void FocusFirstTabStop(HWND dialog);
 
 }  // namespace keld::gui
 
+#ifndef _WIN32
+extern "C" {
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 // Negative (high bit set) while the key is down; only VK_SHIFT is known.
 short GetKeyState(int virtualKey);
+}  // extern "C"
+#endif
 
 #endif

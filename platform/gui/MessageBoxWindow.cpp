@@ -4,7 +4,8 @@
 #include "platform/gui/Static.h"
 #include "platform/gui/WndInternal.h"
 
-#include <OstrelKeld/classlib/MessageBox.h>
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/MessageBoxTerminal.h"
 #include <OstrelKeld/classlib/WinApp.h>
 
 #include <algorithm>
@@ -12,9 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-// The terminal form (MessageBoxTerminal.cpp).
-int AfxMessageBoxTerminal(const char* text, UINT type, UINT helpId);
 
 namespace {
 

@@ -7,8 +7,12 @@
 
 #include <cstddef>
 
-#define RT_BITMAP 2
-#define RT_DIALOG 5
+// The resource types.
+// On Windows the SDK declares these (WinTypes.h includes <windows.h>).
+#ifndef _WIN32
+#  define RT_BITMAP 2
+#  define RT_DIALOG 5
+#endif
 
 namespace keld::gui {
 

@@ -6,6 +6,10 @@
 
 #include "platform/gui/Wnd.h"
 
+// The common controls' names: the SDK's on Windows.
+#ifdef _WIN32
+#  include <commctrl.h>
+#else
 #define TTM_ACTIVATE (WM_USER + 1)
 #define TTM_RELAYEVENT (WM_USER + 7)
 #define TTN_NEEDTEXTA (0U - 520U)
@@ -13,8 +17,6 @@
 #define LPSTR_TEXTCALLBACKA (reinterpret_cast<char*>(-1))
 #define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
 #define TTF_IDISHWND 0x0001
-#define TTDT_INITIAL_MS 500
-#define TTDT_AUTOPOP_MS 5000
 
 struct NMTTDISPINFOA {
   NMHDR hdr;
@@ -26,6 +28,11 @@ struct NMTTDISPINFOA {
 };
 typedef NMTTDISPINFOA TOOLTIPTEXTA;
 typedef NMTTDISPINFOA TOOLTIPTEXT;
+#endif
+
+// The tip's delays.
+#define TTDT_INITIAL_MS 500
+#define TTDT_AUTOPOP_MS 5000
 
 class CToolTipCtrl : public CWnd {
 public:

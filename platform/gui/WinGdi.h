@@ -1,14 +1,19 @@
 // GDI in the shape the dialogs were written against: handles, LOGFONT, device
 // capabilities, text, blits and system colours. Drawing is done on cairo image
-// surfaces behind these handles.
+// surfaces behind these handles. Built against the SDK (_WIN32) these are its own
+// declarations; elsewhere ours, with the C linkage the SDK gives them.
 #ifndef KELD_GUI_WINGDI_H
 #define KELD_GUI_WINGDI_H
 
 #include <OstrelKeld/classlib/Geometry.h>
 #include <OstrelKeld/classlib/WinTypes.h>
 
-#include <OstrelKeld/classlib/GdiObject.h>
+#include "platform/gui/GdiObject.h"
 
+#include <cstdint>
+
+// On Windows the SDK declares these (WinTypes.h includes <windows.h>).
+#ifndef _WIN32
 #define FW_NORMAL 400
 #define FW_BOLD 700
 
@@ -66,6 +71,11 @@
 #define DT_CALCRECT 0x400
 #define DT_NOPREFIX 0x800
 
+#define MAKEINTRESOURCE(id) ((LPSTR)(std::uintptr_t)(WORD)(id))
+#define IS_INTRESOURCE(name) ((((std::uintptr_t)(name)) >> 16) == 0)
+
+// The functions of the API, with its linkage.
+extern "C" {
 int MulDiv(int number, int numerator, int denominator);
 COLORREF GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
@@ -75,16 +85,12 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer);
 
 HFONT CreateFontIndirectA(const LOGFONTA* logFont);
 HBRUSH CreateSolidBrush(COLORREF color);
-// A 24-bit bitmap of the given size, filled black.
-HBITMAP CreateBitmap24(int width, int height);
 // Bitmap resource of a module (the library's when its resource context is current).
-HBITMAP LoadBitmapA(HINSTANCE instance, UINT resourceId);
-#define MAKEINTRESOURCE(id) (static_cast<UINT>(id))
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-HGDIOBJ GetCurrentObjectFont(HDC dc);
 int GetDeviceCaps(HDC dc, int index);
 int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
@@ -103,5 +109,13 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                     int srcWidth, int srcHeight, UINT transparentColor);
 COLORREF GetPixel(HDC dc, int x, int y);
+}  // extern "C"
+#endif  // _WIN32
+
+// Ours, beside the API's.
+// A 24-bit bitmap of the given size, filled black.
+HBITMAP CreateBitmap24(int width, int height);
+// The font selected into a DC (GetCurrentObject(dc, OBJ_FONT)).
+HGDIOBJ GetCurrentObjectFont(HDC dc);
 
 #endif

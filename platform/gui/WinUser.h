@@ -1,18 +1,18 @@
 // Windows, messages, styles, timers, capture and cursors in the shape of the
-// Windows user interface. The window tree itself lives in Wnd.cpp.
+// Windows user interface. The window tree itself lives in WindowTree.cpp.
 #ifndef KELD_GUI_WINUSER_H
 #define KELD_GUI_WINUSER_H
 
 #include "platform/gui/WinGdi.h"
 
+// On Windows the SDK declares these (WinTypes.h includes <windows.h>).
+#ifndef _WIN32
 #define LOWORD(l) ((WORD)(((DWORD_PTR_)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR_)(l)) >> 16) & 0xffff))
 typedef std::uintptr_t DWORD_PTR_;
 #define MAKELONG(a, b) ((LONG)(((WORD)(((DWORD_PTR_)(a)) & 0xffff)) | ((DWORD)((WORD)(((DWORD_PTR_)(b)) & 0xffff))) << 16))
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
-#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
-#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
 
 // Window styles
 #define WS_OVERLAPPED 0x00000000L
@@ -132,8 +132,8 @@ typedef std::uintptr_t DWORD_PTR_;
 #define SW_SHOWNA 8
 
 // Cursors
-#define IDC_ARROW 32512
-#define IDC_HAND 32649
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+#define IDC_HAND MAKEINTRESOURCE(32649)
 
 typedef POINT* LPPOINT;
 
@@ -152,20 +152,23 @@ struct NMHDR {
   UINT code;
 };
 
+extern "C" {
 BOOL MessageBeep(UINT type);
 // Screen position of the pointer when the last message was retrieved, as
 // MAKELONG(x, y).
 DWORD GetMessagePos();
 BOOL GetCursorPos(POINT* point);
-HCURSOR LoadCursorA(HINSTANCE instance, UINT cursorId);
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 HICON CopyIcon(HICON icon);
 BOOL DestroyCursor(HCURSOR cursor);
 int GetSystemMetrics(int index);
+}  // extern "C"
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 
+extern "C" {
 // Windows by handle.
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -179,5 +182,14 @@ HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
+}  // extern "C"
+#endif  // _WIN32
+
+// windowsx.h's, which is not included: its SubclassWindow macro would rename
+// CWnd::SubclassWindow.
+#ifndef GET_X_LPARAM
+#  define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
+#  define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
+#endif
 
 #endif

@@ -5,11 +5,10 @@
 #include "platform/gui/Backend.h"
 #include "platform/gui/Wnd.h"
 
-#include <cairo.h>
-
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct HWND__ {
@@ -31,7 +30,7 @@ struct HWND__ {
   // Top-level windows only.
   keld::gui::NativeWindow* native = nullptr;
   double scale = 1.0;  // device pixels of the frame per design unit
-  cairo_surface_t* frame = nullptr;
+  keld::gui::Surface* frame = nullptr;  // the drawing backend's image of the window
   bool needsPaint = false;
   HDC paintDC = nullptr;  // the DC of the paint cycle in progress
 };
@@ -62,9 +61,17 @@ HWND TopLevelOf(HWND hwnd);
 CPoint FrameOrigin(HWND hwnd);
 CPoint ScreenOrigin(HWND hwnd);
 void MarkDirty(HWND hwnd);
+// Every window that exists; a handle not in it is stale.
+extern std::unordered_set<HWND> g_live;
+// The one-unit border of WS_BORDER windows, inside their rectangle.
+inline int BorderOf(HWND hwnd) { return (hwnd->style & WS_BORDER) ? 1 : 0; }
+
 // Paints a top-level window's tree into its frame and shows it.
 void PaintTopLevel(HWND top);
-cairo_surface_t* FrameOf(HWND top);
+// Gives a top-level window a frame of its size in device pixels (a new one when
+// the size changed); ReleaseFrame frees it.
+void EnsureFrame(HWND top);
+void ReleaseFrame(HWND top);
 
 // Delivers a message as the loop does: the pretranslate walk, then the window.
 void DispatchMsg(const MSG& msg);
@@ -81,6 +88,16 @@ void RunModalLoop(HWND modal, const std::function<bool()>& done);
 int NextTimerDelay();
 // Fires the timers due at the backend's clock.
 bool FireDueTimers();
+UINT_PTR SetWindowTimer(HWND hwnd, UINT_PTR id, UINT elapse);
+BOOL KillWindowTimer(HWND hwnd, UINT_PTR id);
+// A window going away takes its timers and posted messages with it.
+void ForgetTimers(HWND hwnd);
+void ForgetPostedMessages(HWND hwnd);
+// The innermost window of a modal loop, or null.
+HWND ModalWindow();
+// Where the message being handled happened, in screen design units.
+CPoint LastMessagePos();
+void SetLastMessagePos(CPoint pos);
 
 }  // namespace keld::gui
 

@@ -13,6 +13,9 @@
 
 #include <OstrelKeld/classlib/WinTypes.h>
 
+#ifdef _WIN32
+#include "platform/os/win32/SdkHeaders.h"
+#else
 typedef void* HANDLE;
 #define INVALID_HANDLE_VALUE ((HANDLE)(std::intptr_t)-1)
 
@@ -36,7 +39,7 @@ struct SECURITY_DESCRIPTOR {
   BOOL saclPresent = FALSE;
   const ACL* sacl = nullptr;
 };
-typedef SECURITY_DESCRIPTOR* PSECURITY_DESCRIPTOR;
+typedef void* PSECURITY_DESCRIPTOR;
 
 struct SECURITY_ATTRIBUTES {
   DWORD nLength;
@@ -44,19 +47,6 @@ struct SECURITY_ATTRIBUTES {
   BOOL bInheritHandle;
 };
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
-
-// Each FALSE on failure with the last error set.
-BOOL InitializeSharedAccessAcl(PACL acl);
-BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revision);
-BOOL SetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR descriptor, BOOL present, PACL acl, BOOL defaulted);
-BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR descriptor, PSID group, BOOL defaulted);
-BOOL SetSecurityDescriptorSacl(PSECURITY_DESCRIPTOR descriptor, BOOL present, PACL acl, BOOL defaulted);
-
-// One folder; its parent must exist. ERROR_ALREADY_EXISTS when it is there already,
-// ERROR_PATH_NOT_FOUND when the parent is missing.
-BOOL CreateDirectoryA(const char* path, LPSECURITY_ATTRIBUTES attributes);
-// An empty folder.
-BOOL RemoveDirectoryA(const char* path);
 
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
@@ -75,6 +65,20 @@ BOOL RemoveDirectoryA(const char* path);
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
 #define INVALID_FILE_SIZE 0xFFFFFFFFu
 
+extern "C" {
+
+// Each FALSE on failure with the last error set.
+BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revision);
+BOOL SetSecurityDescriptorDacl(PSECURITY_DESCRIPTOR descriptor, BOOL present, PACL acl, BOOL defaulted);
+BOOL SetSecurityDescriptorGroup(PSECURITY_DESCRIPTOR descriptor, PSID group, BOOL defaulted);
+BOOL SetSecurityDescriptorSacl(PSECURITY_DESCRIPTOR descriptor, BOOL present, PACL acl, BOOL defaulted);
+
+// One folder; its parent must exist. ERROR_ALREADY_EXISTS when it is there already,
+// ERROR_PATH_NOT_FOUND when the parent is missing.
+BOOL CreateDirectoryA(const char* path, LPSECURITY_ATTRIBUTES attributes);
+// An empty folder.
+BOOL RemoveDirectoryA(const char* path);
+
 // Regular files only: a directory, a device or a pipe in its place gives
 // ERROR_ACCESS_DENIED, a symlink ERROR_CANT_RESOLVE_FILENAME. The share mode is
 // accepted and not enforced (the system has no mandatory sharing).
@@ -92,5 +96,11 @@ DWORD GetFileAttributesA(const char* path);
 // is set, so a shared 0444 file becomes 0666 again.
 BOOL SetFileAttributesA(const char* path, DWORD attributes);
 BOOL DeleteFileA(const char* path);
+
+}  // extern "C"
+#endif  // _WIN32
+
+// Makes acl the shared-access list above; FALSE on failure with the last error set.
+BOOL InitializeSharedAccessAcl(PACL acl);
 
 #endif

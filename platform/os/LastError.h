@@ -1,10 +1,12 @@
-// The thread's last-error code with the Windows codes callers test, their system
-// message texts, and the one table that maps errno values onto them.
+// The thread's last-error code with the Windows codes callers test, and their
+// system message texts. The backends map their own errors onto these codes
+// (posix/ErrnoMapping.h).
 #ifndef KELD_OS_LASTERROR_H
 #define KELD_OS_LASTERROR_H
 
 #include <OstrelKeld/classlib/String.h>
 
+#ifndef _WIN32
 enum : DWORD {
   ERROR_SUCCESS = 0,
   ERROR_INVALID_FUNCTION = 1,
@@ -45,13 +47,11 @@ enum : DWORD {
   ERROR_GEN_FAILURE = 31,
 };
 
+extern "C" {
 DWORD GetLastError();
 void SetLastError(DWORD code);
-
-// The Windows code for an errno value (ERROR_GEN_FAILURE for one without a match).
-DWORD Win32ErrorFromErrno(int error);
-// Sets the last error from errno and returns it.
-DWORD SetLastErrorFromErrno(int error);
+}
+#endif
 
 // FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM) of a code: the system's text, ending
 // in "\r\n" as the system table's texts do; empty for a code the table lacks.

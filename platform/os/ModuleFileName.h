@@ -9,7 +9,9 @@
 // As the API: copies at most size-1 characters and a NUL, returns the length
 // copied; when the name does not fit it is cut, the result is size and the last
 // error ERROR_INSUFFICIENT_BUFFER; 0 on failure.
-DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
+#ifndef _WIN32
+extern "C" DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
+#endif
 
 // The folder of a module's file, cut just after its last separator; empty when it
 // holds none or the name cannot be read. The whole name is read, however long: a

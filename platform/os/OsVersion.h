@@ -6,6 +6,7 @@
 
 #include <OstrelKeld/classlib/WinTypes.h>
 
+#ifndef _WIN32
 #define VER_PLATFORM_WIN32s 0
 #define VER_PLATFORM_WIN32_WINDOWS 1
 #define VER_PLATFORM_WIN32_NT 2
@@ -23,7 +24,8 @@ static_assert(sizeof(OSVERSIONINFOA) == 148, "the API's structure size");
 
 // FALSE with ERROR_INSUFFICIENT_BUFFER when the size field is not set to the
 // structure's size. szCSDVersion carries the kernel's release.
-BOOL GetVersionExA(LPOSVERSIONINFOA info);
+extern "C" BOOL GetVersionExA(LPOSVERSIONINFOA info);
+#endif
 
 // Tests describe another system with this; null restores this one's.
 void SetVersionExForTesting(const OSVERSIONINFOA* info);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 CString ToNativeSeparators(CString path) {
-  path.Replace('\\', kPathSeparator);
+  path.Replace(kPathSeparator == '/' ? '\\' : '/', kPathSeparator);
   return path;
 }
 
@@ -25,6 +25,12 @@ CString JoinPath(const CString& folder, const CString& name) {
   int start = 0;
   while (start < name.GetLength() && IsPathSeparator(name[start])) ++start;
   return WithTrailingSeparator(folder) + name.Mid(start);
+}
+
+CString FolderOfPath(const CString& path) {
+  int end = path.GetLength();
+  while (end > 0 && !IsPathSeparator(path[end - 1])) --end;
+  return path.Left(end);
 }
 
 std::vector<CString> SplitPath(const CString& path) {

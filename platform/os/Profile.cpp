@@ -1,10 +1,9 @@
 #include "platform/os/Profile.h"
 
 #include "platform/os/LastError.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/ProfileStorage.h"
 #include "platform/os/ProfileParser.h"
 
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -75,8 +74,8 @@ BOOL Guarded(Body body) {
 DWORD GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, DWORD size,
                        const char* fileName) {
   std::string bytes;
-  bool read = ReadProfileBytes(fileName, bytes);
-  int readError = errno;
+  DWORD readError = ERROR_SUCCESS;
+  bool read = ReadProfileBytes(fileName, bytes, &readError);
 
   if (!section) return CopyList(ProfileSectionNames(bytes), buffer, size);
   if (!key) {
@@ -89,7 +88,7 @@ DWORD GetProfileString(const char* section, const char* key, const char* default
     SetLastError(ERROR_SUCCESS);
     return CopyValue(value, buffer, size);
   }
-  SetLastError(read ? ERROR_FILE_NOT_FOUND : Win32ErrorFromErrno(readError));
+  SetLastError(read ? ERROR_FILE_NOT_FOUND : readError);
   return CopyDefault(defaultValue, buffer, size);
 }
 
@@ -133,8 +132,8 @@ BOOL WriteProfileSection(const char* section, const char* text, const char* file
 
 }  // namespace
 
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
-                               char* buffer, DWORD size, const char* fileName) {
+DWORD KeldGetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, DWORD size, const char* fileName) {
   if (!buffer || size == 0) return 0;
   try {
     return GetProfileString(section, key, defaultValue, buffer, size, fileName);
@@ -146,11 +145,11 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
   return CopyDefault(defaultValue, buffer, size);
 }
 
-BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
-                                const char* fileName) {
+BOOL KeldWritePrivateProfileString(const char* section, const char* key, const char* value,
+                                   const char* fileName) {
   return Guarded([&] { return WriteProfileString(section, key, value, fileName); });
 }
 
-BOOL WritePrivateProfileSectionA(const char* section, const char* text, const char* fileName) {
+BOOL KeldWritePrivateProfileSection(const char* section, const char* text, const char* fileName) {
   return Guarded([&] { return WriteProfileSection(section, text, fileName); });
 }

@@ -1,10 +1,12 @@
-// The profile (INI file) functions, with the Windows semantics the settings need,
-// and what Windows lacks for files that several programs of several users share:
-// every write is a read-modify-write under a lock on the folder, published by
-// writing a temporary file beside it, fsync and rename, so that concurrent writers
-// of different keys keep each other's keys and a crash never leaves a damaged file.
+// The profile (INI file) functions: the shapes and Windows semantics of
+// GetPrivateProfileStringA and its kin, under names of their own (a Windows build
+// keeps this engine beside the system's), and what Windows lacks for files that
+// several programs of several users share: every write is a read-modify-write
+// under a lock on the folder, published by writing a temporary file beside it,
+// fsync and rename, so that concurrent writers of different keys keep each other's
+// keys and a crash never leaves a damaged file.
 // Paths may use "\\" for "/". A file larger than kMaxProfileFileSize
-// (ProfileFileIo.h) reads as missing and refuses writes (ERROR_FILE_TOO_LARGE); a
+// (ProfileStorage.h) reads as missing and refuses writes (ERROR_FILE_TOO_LARGE); a
 // writer that cannot get the lock in kProfileLockWaitMs fails with
 // ERROR_SHARING_VIOLATION; a file this process may not write, or with a second
 // name (hard link), refuses writes with ERROR_ACCESS_DENIED. No exception leaves
@@ -23,20 +25,20 @@
 // to size-1 characters and size-1 is returned, as the API does. A null key copies
 // the section's key names, a null section the section names, each NUL-terminated
 // with a final extra NUL.
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
-                               char* buffer, DWORD size, const char* fileName);
+DWORD KeldGetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, DWORD size, const char* fileName);
 
 // Writes key=value in section, creating the file and the section when missing. A
 // null value removes the key (every copy of it in the section that reads see), a
 // null key removes the section (every section of the name). FALSE on failure with
 // the last error set; a name or value holding a line end is refused
 // (ERROR_INVALID_PARAMETER), since it would write lines of its own.
-BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
-                                const char* fileName);
+BOOL KeldWritePrivateProfileString(const char* section, const char* key, const char* value,
+                                   const char* fileName);
 
 // Replaces the entries of section with text: "key=value" strings, each
 // NUL-terminated, the list ending in an extra NUL. A null text removes the section.
-BOOL WritePrivateProfileSectionA(const char* section, const char* text, const char* fileName);
+BOOL KeldWritePrivateProfileSection(const char* section, const char* text, const char* fileName);
 
 // The primitive under every write above: reads the file's bytes (empty when it
 // does not exist), lets edit change them, and publishes the result under the lock.

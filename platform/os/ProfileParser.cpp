@@ -2,12 +2,165 @@
 
 #include <OstrelKeld/classlib/String.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kCrLf = "\r\n";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// The ANSI case fold, with plain ASCII done here: most names are.
+inline unsigned char Fold(unsigned char c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+  return AfxAnsiToLower(c);
+}
+
+inline bool NamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  // Names that differ mostly differ in a byte, not in case: fold only those.
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The first CR or LF in [p, end), or end: eight bytes at a time, as memchr does,
+// for two bytes at once. Settings files run to many short lines, and this scan
+// is most of what a read costs.
+const char* FindLineEnd(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  constexpr std::uint64_t kCrs = kOnes * '\r', kLfs = kOnes * '\n';
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t cr = word ^ kCrs, lf = word ^ kLfs;
+    // A zero byte of either sets its high bit; bits above the first hit may be
+    // false, the lowest is exact.
+    const std::uint64_t hit = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+    if (hit) {
+      if constexpr (std::endian::native == std::endian::little)
+        return p + std::countr_zero(hit) / 8;
+      break;
+    }
+    p += 8;
+  }
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
+// One line of text from *at, without its line end; *at moves past the line end.
+std::string_view TakeLine(const char*& at, const char* end) {
+  const char* stop = FindLineEnd(at, end);
+  std::string_view text(at, static_cast<size_t>(stop - at));
+  at = stop;
+  if (at < end) at += (*at == '\r' && at + 1 < end && at[1] == '\n') ? 2 : 1;
+  return text;
+}
+
+// The lines a lookup must look at: those starting with a blank, a header's '[',
+// or the key's first two bytes in either case (its first when it has one).
+struct LineOpeners {
+  unsigned char first, firstOther, second, secondOther;
+  bool twoBytes;
+  bool StartsKey(const char* at, const char* end) const {
+    const unsigned char c = static_cast<unsigned char>(at[0]);
+    if (c != first && c != firstOther) return false;
+    if (!twoBytes) return true;
+    if (end - at < 2) return false;
+    const unsigned char n = static_cast<unsigned char>(at[1]);
+    return n == second || n == secondOther;
+  }
+  bool Opens(const char* at, const char* end) const {
+    return *at == '[' || IsBlank(*at) || StartsKey(at, end);
+  }
+};
+
+// Sorts sixteen bytes at a time: a bit for each CR or LF (ends) and for each place
+// an opener starts. The bytes compared against are set up once per lookup.
+class COpenerScan {
+public:
+  explicit COpenerScan(const LineOpeners& openers) : m_openers(openers) {}
+  // The 16 bytes at p, with one more readable after them.
+  void Classify16(const char* p, unsigned& ends, unsigned& opening) const {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    auto is = [](__m128i bytes, __m128i c) { return _mm_cmpeq_epi8(bytes, c); };
+    ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is(v, m_cr), is(v, m_lf))));
+    const __m128i blank = _mm_or_si128(_mm_or_si128(is(v, m_space), is(v, m_tab)), _mm_or_si128(is(v, m_vtab), is(v, m_feed)));
+    __m128i key = _mm_or_si128(is(v, m_first), is(v, m_firstOther));
+    if (m_openers.twoBytes) key = _mm_and_si128(key, _mm_or_si128(is(next, m_second), is(next, m_secondOther)));
+    opening = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(blank, key), is(v, m_open))));
+#else
+    ends = opening = 0;
+    for (unsigned i = 0; i < 16; ++i) {
+      if (p[i] == '\r' || p[i] == '\n') ends |= 1u << i;
+      if (m_openers.Opens(p + i, p + 17)) opening |= 1u << i;
+    }
+#endif
+  }
+
+private:
+  LineOpeners m_openers;
+#if defined(__SSE2__)
+  static __m128i Bytes(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
+  __m128i m_cr = Bytes('\r'), m_lf = Bytes('\n'), m_space = Bytes(' '), m_tab = Bytes('\t'), m_vtab = Bytes('\v'),
+          m_feed = Bytes('\f'), m_open = Bytes('['), m_first = Bytes(m_openers.first),
+          m_firstOther = Bytes(m_openers.firstOther), m_second = Bytes(m_openers.second),
+          m_secondOther = Bytes(m_openers.secondOther);
+#endif
+};
+
+// Calls visit(at) for every place a line may start (after each CR and each LF, so
+// a CRLF also yields an empty line between its two bytes) with an opener there,
+// until visit returns a result; sixteen bytes at a time, as most lines have none.
+template <typename Visit>
+int ForEachOpenedLine(std::string_view text, const LineOpeners& openers, Visit visit) {
+  const COpenerScan scan(openers);
+  const char* p = text.data();
+  const size_t size = text.size();
+  unsigned carry = 1;  // the text's first byte starts a line
+  size_t block = 0;
+  for (; block + 17 <= size; block += 16) {
+    unsigned ends, opening;
+    scan.Classify16(p + block, ends, opening);
+    unsigned starts = ((ends << 1) | carry) & opening & 0xFFFFu;
+    carry = ends >> 15;
+    while (starts) {
+      const char* at = p + block + std::countr_zero(starts);
+      starts &= starts - 1;
+      if (int result = visit(at)) return result;
+    }
+  }
+  for (; block < size; ++block) {
+    const char* at = p + block;
+    if (carry && openers.Opens(at, p + size))
+      if (int result = visit(at)) return result;
+    carry = (*at == '\r' || *at == '\n') ? 1 : 0;
+  }
+  return 0;
+}
+
+const char* SkipBlanks(const char* p, const char* end) {
+  while (p < end && IsBlank(*p)) ++p;
+  return p;
+}
+
+// The trimmed name of a header whose '[' is at open.
+std::string_view HeaderName(const char* open, const char* end) {
+  const char* name = open + 1;
+  const void* close = std::memchr(name, ']', static_cast<size_t>(end - name));
+  const char* stop = close ? static_cast<const char*>(close) : end;
+  return ProfileTrim(std::string_view(name, static_cast<size_t>(stop - name)));
+}
 
 // The header line of the first section named section, or lines.size().
 size_t FindSection(const std::vector<ProfileLine>& lines, std::string_view section) {
@@ -94,38 +247,29 @@ CProfileLineReader::CProfileLineReader(std::string_view bytes) : m_rest(bytes) {
 
 bool CProfileLineReader::Next(ProfileLine& line) {
   if (m_done) return false;
-  // A plain scan: find_first_of calls memchr on the set for every byte.
-  size_t end = 0;
-  while (end < m_rest.size() && m_rest[end] != '\r' && m_rest[end] != '\n') ++end;
-  if (end == m_rest.size()) end = std::string_view::npos;
-  std::string_view text = m_rest.substr(0, end);
-  if (end == std::string_view::npos) {
-    m_done = true;
-    m_rest = {};
-  } else {
-    size_t skip = (m_rest[end] == '\r' && end + 1 < m_rest.size() && m_rest[end + 1] == '\n') ? 2 : 1;
-    m_rest.remove_prefix(end + skip);
-    // A final line end does not start another line.
-    m_done = m_rest.empty();
-  }
+  const char* at = m_rest.data();
+  const char* end = at + m_rest.size();
+  std::string_view text = TakeLine(at, end);
+  m_rest = std::string_view(at, static_cast<size_t>(end - at));
+  // A final line end does not start another line.
+  m_done = m_rest.empty();
 
   line = ProfileLine();
   line.text = text;
-  std::string_view body = ProfileTrim(text);
-  if (body.empty()) {
+  const char* textEnd = text.data() + text.size();
+  const char* body = SkipBlanks(text.data(), textEnd);
+  if (body == textEnd) {
     line.kind = ProfileLineKind::Blank;
-  } else if (body.front() == '[') {
+  } else if (*body == '[') {
     line.kind = ProfileLineKind::Section;
-    std::string_view name = body.substr(1);
-    size_t close = name.find(']');
-    if (close != std::string_view::npos) name = name.substr(0, close);
-    line.name = ProfileTrim(name);
-  } else if (body.front() == ';') {
+    line.name = HeaderName(body, textEnd);
+  } else if (*body == ';') {
     line.kind = ProfileLineKind::Comment;
-  } else if (size_t eq = body.find('='); eq != std::string_view::npos) {
+  } else if (const void* eq = std::memchr(body, '=', static_cast<size_t>(textEnd - body))) {
+    const char* sign = static_cast<const char*>(eq);
     line.kind = ProfileLineKind::Entry;
-    line.name = ProfileTrim(body.substr(0, eq));
-    line.value = ProfileTrim(body.substr(eq + 1));
+    line.name = ProfileTrim(std::string_view(body, static_cast<size_t>(sign - body)));
+    line.value = ProfileTrim(std::string_view(sign + 1, static_cast<size_t>(textEnd - sign - 1)));
   } else {
     line.kind = ProfileLineKind::Other;
   }
@@ -138,14 +282,7 @@ std::string_view ProfileTrim(std::string_view text) {
   return text;
 }
 
-bool ProfileNamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AfxAnsiToLower(static_cast<unsigned char>(a[i])) !=
-        AfxAnsiToLower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+bool ProfileNamesEqual(std::string_view a, std::string_view b) { return NamesEqual(a, b); }
 
 std::string_view ProfileUnquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -157,21 +294,40 @@ bool ProfileFindValue(std::string_view bytes, std::string_view section, std::str
                       std::string_view& value) {
   section = ProfileTrim(section);
   key = ProfileTrim(key);
-  CProfileLineReader reader(bytes);
-  ProfileLine line;
-  bool inSection = false, seenSection = false;
-  while (reader.Next(line)) {
-    if (line.kind == ProfileLineKind::Section) {
+  // The reader's rules, without splitting every line: a line is looked at only
+  // when it starts with a blank, a header's '[' or bytes that fold to the key's
+  // first two (a name with nothing before its '=' for the empty key). Blank lines,
+  // and the empty ones inside a CRLF, never match, so every CR and LF may end a line.
+  // No name holds a line end or an '=' (the first one ends it).
+  if (key.find_first_of("\r\n=") != std::string_view::npos) return false;
+  const std::string_view text = CProfileLineReader(bytes).Rest();
+  const char* end = text.data() + text.size();
+  const unsigned char first = key.empty() ? '=' : Fold(static_cast<unsigned char>(key.front()));
+  const unsigned char second = key.size() < 2 ? 0 : Fold(static_cast<unsigned char>(key[1]));
+  const LineOpeners openers{first, AfxAnsiToUpper(first), second, AfxAnsiToUpper(second), key.size() >= 2};
+  bool inSection = false;
+  auto visit = [&](const char* at) {
+    // Blanks never run past a line end.
+    const char* body = SkipBlanks(at, end);
+    if (body == end) return 0;
+    if (*body == '[') {
       // Only the first section of the name counts.
-      if (seenSection) return false;
-      inSection = ProfileNamesEqual(line.name, section);
-      seenSection = inSection;
-    } else if (inSection && line.kind == ProfileLineKind::Entry && ProfileNamesEqual(line.name, key)) {
-      value = ProfileUnquote(line.value);
-      return true;
+      if (inSection) return -1;
+      inSection = NamesEqual(HeaderName(body, FindLineEnd(body, end)), section);
+      return 0;
     }
-  }
-  return false;
+    if (!inSection || *body == ';' || static_cast<size_t>(end - body) < key.size()) return 0;
+    // The trimmed name is the key when the line starts with it and only blanks
+    // come between it and the '='; the key holds no line end, so this stays on
+    // the line.
+    if (!NamesEqual(std::string_view(body, key.size()), key)) return 0;
+    const char* sign = SkipBlanks(body + key.size(), end);
+    if (sign == end || *sign != '=') return 0;
+    const char* lineEnd = FindLineEnd(sign + 1, end);
+    value = ProfileUnquote(ProfileTrim(std::string_view(sign + 1, static_cast<size_t>(lineEnd - sign - 1))));
+    return 1;
+  };
+  return ForEachOpenedLine(text, openers, visit) == 1;
 }
 
 std::vector<std::string_view> ProfileSectionNames(std::string_view bytes) {

@@ -33,6 +33,8 @@ public:
   explicit CProfileLineReader(std::string_view bytes);
   // The byte-order mark the text starts with, or empty.
   std::string_view Bom() const { return m_bom; }
+  // The text not yet read.
+  std::string_view Rest() const { return m_rest; }
   bool Next(ProfileLine& line);
 
 private:

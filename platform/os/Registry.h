@@ -6,6 +6,7 @@
 
 #include <OstrelKeld/classlib/WinTypes.h>
 
+#ifndef _WIN32
 struct HKEY__;
 typedef HKEY__* HKEY;
 
@@ -13,9 +14,12 @@ typedef HKEY__* HKEY;
 #define KEY_QUERY_VALUE 0x0001
 
 // ERROR_SUCCESS, or ERROR_FILE_NOT_FOUND for a key that is not there.
+extern "C" {
 LONG RegOpenKeyExA(HKEY root, const char* subKey, DWORD options, DWORD access, HKEY* result);
 // The key's default value (subKey null or empty).
 LONG RegQueryValueA(HKEY key, const char* subKey, char* value, LONG* size);
 LONG RegCloseKey(HKEY key);
+}
+#endif
 
 #endif

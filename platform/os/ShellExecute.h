@@ -6,6 +6,9 @@
 
 #include <OstrelKeld/classlib/WinTypes.h>
 
+#ifdef _WIN32
+#include "platform/os/win32/SdkHeaders.h"
+#else
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_SHOW 5
@@ -29,8 +32,9 @@
 // for the opener's verdict for a few seconds at most; an opener still running then
 // counts as success and runs on detached. Parameters are for programs and are not
 // passed to the opener; a directory that does not exist gives SE_ERR_PNF.
-HINSTANCE ShellExecuteA(HWND parent, const char* operation, const char* file,
-                        const char* parameters, const char* directory, int showCommand);
+extern "C" HINSTANCE ShellExecuteA(HWND parent, const char* operation, const char* file,
+                                   const char* parameters, const char* directory, int showCommand);
+#endif
 
 // ShellExecuteExA with no verb and SEE_MASK_NOCLOSEPROCESS, as a launcher uses it.
 // A program (an executable file by path, or a bare name found on PATH) is started

@@ -21,6 +21,9 @@
 
 #include <string>
 
+#ifdef _WIN32
+#include "platform/os/win32/SdkHeaders.h"
+#else
 #define FO_MOVE 0x0001
 #define FO_COPY 0x0002
 #define FO_DELETE 0x0003
@@ -50,7 +53,8 @@ typedef SHFILEOPSTRUCTA* LPSHFILEOPSTRUCTA;
 // destination had them; else ERROR_CANT_RESOLVE_FILENAME when symlinks stayed,
 // ERROR_ACCESS_DENIED when pipes or devices did. ERROR_INVALID_FUNCTION for an
 // operation other than FO_MOVE.
-int SHFileOperationA(LPSHFILEOPSTRUCTA operation);
+extern "C" int SHFileOperationA(LPSHFILEOPSTRUCTA operation);
+#endif
 
 // The same move, with what this system can add to it.
 struct FolderMoveOptions {

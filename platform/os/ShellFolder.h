@@ -10,6 +10,9 @@
 
 #include <OstrelKeld/classlib/WinTypes.h>
 
+#ifdef _WIN32
+#include "platform/os/win32/SdkHeaders.h"
+#else
 #define CSIDL_PERSONAL 0x0005
 #define CSIDL_COMMON_APPDATA 0x0023
 #define CSIDL_PROGRAM_FILES_COMMON 0x002B
@@ -19,6 +22,7 @@
 // separator. With create TRUE (or CSIDL_FLAG_CREATE) a missing folder is created
 // with its parents, as the shell does; otherwise a missing folder is a failure.
 // FALSE on failure, with path left empty.
-BOOL SHGetSpecialFolderPathA(HWND owner, char* path, int csidl, BOOL create);
+extern "C" BOOL SHGetSpecialFolderPathA(HWND owner, char* path, int csidl, BOOL create);
+#endif
 
 #endif

@@ -10,6 +10,10 @@
 #include <cstddef>
 #include <vector>
 
+#ifdef _WIN32
+#include "platform/os/win32/SdkHeaders.h"
+#else
+extern "C" {
 // Size of the buffer GetFileVersionInfoA needs for the file's version information;
 // 0 when the file is missing, unreadable, not ELF or has none (last error set).
 // A bare file name (no "/" or "\\") is looked up among the modules already loaded
@@ -28,6 +32,8 @@ BOOL GetFileVersionInfoA(const char* fileName, DWORD handle, DWORD size, void* d
 // FALSE with ERROR_RESOURCE_TYPE_NOT_FOUND when the value is absent.
 // A translation whose product version is the empty string answers TRUE with length 0.
 BOOL VerQueryValueA(const void* block, const char* subBlock, void** value, UINT* length);
+}
+#endif
 
 // Not part of the API; for the tests and the fuzzer.
 // The block GetFileVersionInfoA would give for an ELF image held in memory; FALSE

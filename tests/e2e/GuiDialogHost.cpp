@@ -7,8 +7,9 @@
 #include "ui/LinkButton.h"
 #include "ui/TextStatic.h"
 
+#include "platform/gui/MessageBox.h"
+
 #include <OstrelKeld/BMPDialogHelper.h>
-#include <OstrelKeld/classlib/MessageBox.h>
 #include <OstrelKeld/classlib/ModuleState.h>
 
 #include <cstdio>

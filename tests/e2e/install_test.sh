@@ -21,6 +21,8 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$wor
 libdir=$(dirname "$(find "$prefix" -name 'libOstrelKeld.so.*' -type f | head -n 1)")
 [ -f "$prefix/include/OstrelKeld/OstrelKeld.h" ] || fail "umbrella header not installed"
 [ -f "$prefix/include/OstrelKeld/classlib/String.h" ] || fail "class-library headers not installed"
+[ -f "$prefix/include/OstrelKeld/gui/GdiObject.h" ] || fail "GDI object header not installed"
+[ ! -e "$prefix/include/OstrelKeld/classlib/GdiObject.h" ] || fail "GDI object header installed with the class library"
 [ -f "$prefix/lib/tmpfiles.d/ostrelkeld.conf" ] || fail "tmpfiles entry not installed"
 # The install made the shared folders, in the installer's environment.
 for folder in "$work/appdata/VORN Ostrel Redevizedo Inc" "$work/appdata/WinVornSys" \

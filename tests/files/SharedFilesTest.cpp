@@ -19,7 +19,7 @@ const char kSharedFileTrace[] = "Os Version is 9\r\n\r\nCreate File Init = 0, Da
 
 std::string Read(const std::string& file, const char* key, const char* section = "RootKey") {
   char buffer[260];
-  GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, file.c_str());
+  KeldGetPrivateProfileString(section, key, "", buffer, sizeof buffer, file.c_str());
   return buffer;
 }
 

@@ -6,7 +6,7 @@
 // read as missing and stay untouched.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 #include "platform/os/ProfileParser.h"
 
 #include <cstdint>
@@ -52,7 +52,7 @@ std::string Stored() {
 // A value read through the API, with the buffer checked around it.
 std::string Get(const char* section, const char* key, DWORD size) {
   std::string buffer(size + 8, '\x7f');
-  DWORD n = GetPrivateProfileStringA(section, key, "dflt", buffer.data(), size, File().c_str());
+  DWORD n = KeldGetPrivateProfileString(section, key, "dflt", buffer.data(), size, File().c_str());
   Check(n < size || (n == 0 && size == 0));
   for (DWORD i = size; i < size + 8; ++i) Check(buffer[i] == '\x7f');
   return buffer.substr(0, n);
@@ -89,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   BOOL ok = FALSE;
   switch (op % 3) {
-    case 0: ok = WritePrivateProfileStringA(section, key, value.c_str(), File().c_str()); break;
-    case 1: ok = WritePrivateProfileStringA(section, key, nullptr, File().c_str()); break;
-    default: ok = WritePrivateProfileStringA(section, nullptr, nullptr, File().c_str()); break;
+    case 0: ok = KeldWritePrivateProfileString(section, key, value.c_str(), File().c_str()); break;
+    case 1: ok = KeldWritePrivateProfileString(section, key, nullptr, File().c_str()); break;
+    default: ok = KeldWritePrivateProfileString(section, nullptr, nullptr, File().c_str()); break;
   }
   if (tooLarge) {
     Check(!ok && GetLastError() == ERROR_FILE_TOO_LARGE);

@@ -14,6 +14,43 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
+// The lookup rules written the plain way, a byte at a time, for the fast scan to
+// agree with on every input.
+bool PlainFindValue(std::string_view bytes, std::string_view section, std::string_view key, std::string_view& value) {
+  section = ProfileTrim(section);
+  key = ProfileTrim(key);
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  bool inSection = false;
+  while (!bytes.empty()) {
+    size_t end = 0;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    std::string_view body = ProfileTrim(bytes.substr(0, end));
+    if (end < bytes.size()) ++end;
+    if (end < bytes.size() && bytes[end - 1] == '\r' && bytes[end] == '\n') ++end;
+    bytes.remove_prefix(end);
+    if (body.empty() || body.front() == ';') continue;
+    if (body.front() == '[') {
+      if (inSection) return false;
+      inSection = ProfileNamesEqual(ProfileTrim(body.substr(1, body.find(']', 1) - 1)), section);
+    } else if (size_t eq = body.find('='); inSection && eq != std::string_view::npos &&
+                                           ProfileNamesEqual(ProfileTrim(body.substr(0, eq)), key)) {
+      value = ProfileUnquote(ProfileTrim(body.substr(eq + 1)));
+      return true;
+    }
+  }
+  return false;
+}
+
+// The fast lookup and the plain one agree on the value or its absence.
+void CheckLookup(std::string_view bytes, std::string_view section, std::string_view key) {
+  std::string_view fast, plain;
+  const bool found = ProfileFindValue(bytes, section, key, fast);
+  Check(found == PlainFindValue(bytes, section, key, plain));
+  // The same bytes of the text, not just equal ones.
+  Check(!found || fast == plain);
+  Check(!found || fast.empty() || fast.data() == plain.data());
+}
+
 // Every (section, key) the first-match rule can see, with its value.
 std::map<std::pair<std::string, std::string>, std::string> Visible(const std::string& bytes) {
   std::map<std::pair<std::string, std::string>, std::string> seen;
@@ -23,6 +60,7 @@ std::map<std::pair<std::string, std::string>, std::string> Visible(const std::st
     for (std::string_view key : keys) {
       std::string_view value;
       Check(ProfileFindValue(bytes, section, key, value));
+      CheckLookup(bytes, section, key);
       std::string folded(section);
       std::string foldedKey(key);
       for (char& c : folded) c = static_cast<char>(c | 0x20);
@@ -55,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Reading alone: every line classified, every listed name found again.
   auto before = Visible(text);
+  CheckLookup(text, section, key);
+  CheckLookup(text, section, "");
+  CheckLookup(text, "", key);
+  CheckLookup(text, section, value);
+  CheckLookup(text, value, key);
 
   std::string edited = text;
   switch (op % 4) {

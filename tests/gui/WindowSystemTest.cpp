@@ -4,14 +4,16 @@
 #include <OstrelKeld/classlib/WinApp.h>
 #include "tests/gui/HeadlessFixture.h"
 
-#include "platform/gui/GdiInternal.h"
+#include "platform/gui/CodePage.h"
+#include "platform/gui/cairo/FramePaint.h"
+#include "platform/gui/cairo/GdiHandles.h"
 #include "platform/gui/Static.h"
 #include "platform/gui/ToolTip.h"
 
 #include "TempTree.h"
 
 #include <OstrelKeld/KeldModule.h>
-#include <OstrelKeld/classlib/MessageBox.h>
+#include "platform/gui/MessageBox.h"
 #include <OstrelKeld/classlib/ModuleState.h>
 
 #include <gmock/gmock.h>

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// In a namespace of its own: the library has an ElfImage of its own, and two
+// classes of one name in one program break the one-definition rule.
+namespace elf_fixture {
+
 struct ElfNote {
   std::string owner = "FDO";  // written with its NUL
   std::uint32_t type = 0xcafe1a7e;
@@ -120,5 +124,10 @@ inline std::string ElfImage::Build() {
   patched.replace(shoffAt, word, out);
   return patched;
 }
+
+}  // namespace elf_fixture
+
+using elf_fixture::ElfImage;
+using elf_fixture::ElfNote;
 
 #endif

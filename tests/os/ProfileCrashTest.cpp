@@ -1,7 +1,7 @@
 // A writer killed at a random moment never leaves a damaged or empty store: every
 // write it finished is still there and the file is whole.
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 #include "platform/os/ProfileParser.h"
 
 #include "TempTree.h"
@@ -25,7 +25,7 @@ TEST(ProfileCrashTest, KilledWriterLeavesEveryFinishedWrite) {
   const std::string file = tree.Path("appdata/app.keldf");
   // A large entry makes each write long enough for kills to land inside it.
   const std::string padding(256 * 1024, 'p');
-  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "Padding", padding.c_str(), file.c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "Padding", padding.c_str(), file.c_str()));
 
   std::mt19937 random(std::random_device{}());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -40,7 +40,7 @@ TEST(ProfileCrashTest, KilledWriterLeavesEveryFinishedWrite) {
       close(report[0]);
       for (int i = first;; ++i) {
         std::string key = "K" + std::to_string(i);
-        if (!WritePrivateProfileStringA("RootKey", key.c_str(), std::to_string(i).c_str(), file.c_str())) _exit(3);
+        if (!KeldWritePrivateProfileString("RootKey", key.c_str(), std::to_string(i).c_str(), file.c_str())) _exit(3);
         // Told only once the write has returned.
         if (write(report[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
       }
@@ -69,7 +69,7 @@ TEST(ProfileCrashTest, KilledWriterLeavesEveryFinishedWrite) {
           << "trial " << trials << ": finished write of K" << i << " lost";
   }
   // The next write clears the temporary copies killed writers left.
-  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "Last", "1", file.c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "Last", "1", file.c_str()));
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(tree.Path("appdata")))
     if (entry.path().filename() != "app.keldf") left.push_back(entry.path().filename().string());

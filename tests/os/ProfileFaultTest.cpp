@@ -2,7 +2,7 @@
 // they should be: the write reports false with the error, and the old file stays.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 
 #include "TempTree.h"
 
@@ -75,7 +75,7 @@ protected:
   std::string File() const { return m_tree.Path("appdata/app.keldf"); }
   std::string Get(const std::string& file, const char* key) const {
     char buffer[260];
-    GetPrivateProfileStringA("RootKey", key, "dflt", buffer, sizeof buffer, file.c_str());
+    KeldGetPrivateProfileString("RootKey", key, "dflt", buffer, sizeof buffer, file.c_str());
     return buffer;
   }
   // Files of the folder other than the store: leftovers of a write.
@@ -105,7 +105,7 @@ TEST_F(ProfileFaultTest, FailureAtEachStepLeavesTheOldFileWhole) {
     g_injection = row;
     g_calls = 0;
     SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(WritePrivateProfileStringA("RootKey", "W0", std::string(10000, 'x').c_str(), File().c_str()));
+    EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", "W0", std::string(10000, 'x').c_str(), File().c_str()));
     EXPECT_EQ(GetLastError(), row.expected);
     EXPECT_EQ(TempTree::ReadFile(File()), kOld);
     EXPECT_EQ(Get(File(), "W0"), "39814");
@@ -113,7 +113,7 @@ TEST_F(ProfileFaultTest, FailureAtEachStepLeavesTheOldFileWhole) {
   }
   // With the calls back, the same write goes through.
   g_injection = {"none", 0, 0};
-  EXPECT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "1", File().c_str()));
+  EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
   EXPECT_EQ(Get(File(), "W0"), "1");
   EXPECT_EQ(Get(File(), "DEBUG"), "FILE");
 }
@@ -124,7 +124,7 @@ TEST_F(ProfileFaultTest, SymlinkInPlaceOfTheFileIsNeitherReadNorWrittenThrough) 
   ASSERT_EQ(symlink(target.c_str(), File().c_str()), 0);
 
   EXPECT_EQ(Get(File(), "W0"), "dflt");
-  EXPECT_TRUE(WritePrivateProfileStringA("RootKey", "DEBUG", "POPUP", File().c_str()));
+  EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "DEBUG", "POPUP", File().c_str()));
 
   struct stat st;
   ASSERT_EQ(lstat(File().c_str(), &st), 0);
@@ -156,7 +156,7 @@ TEST_F(ProfileFaultTest, NothingPlantedAtTheOldLockPathStopsWrites) {
       EXPECT_TRUE(errno == EPERM && std::string(plant.what) == "device node") << strerror(errno);
       continue;
     }
-    EXPECT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "1", File().c_str()));
+    EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
     EXPECT_EQ(Get(File(), "W0"), "1");
     EXPECT_FALSE(fs::exists(target)) << "nothing created through the link";
     // The planted entry stays as it was; no lock file is made in its place.
@@ -169,15 +169,15 @@ TEST_F(ProfileFaultTest, NothingPlantedAtTheOldLockPathStopsWrites) {
 TEST_F(ProfileFaultTest, StorePathThatIsAFolderReadsEmptyAndRefusesWrites) {
   fs::create_directory(File());
   EXPECT_EQ(Get(File(), "W0"), "dflt");
-  EXPECT_FALSE(WritePrivateProfileStringA("RootKey", "W0", "1", File().c_str()));
+  EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   EXPECT_TRUE(fs::is_directory(File()));
-  EXPECT_FALSE(WritePrivateProfileStringA("RootKey", "W0", "1", (Folder() + "/").c_str()));
+  EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", "W0", "1", (Folder() + "/").c_str()));
 }
 
 TEST_F(ProfileFaultTest, MissingFolderIsPathNotFound) {
   std::string file = m_tree.Path("appdata/none/app.keldf");
-  EXPECT_FALSE(WritePrivateProfileStringA("RootKey", "W0", "1", file.c_str()));
+  EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", "W0", "1", file.c_str()));
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
   EXPECT_FALSE(fs::exists(m_tree.Path("appdata/none")));
 }
@@ -192,7 +192,7 @@ TEST_F(ProfileFaultTest, KeepsTheOldFilesAcl) {
     GTEST_SKIP() << "the temporary folder's file system has no POSIX ACLs";
   }
   acl_free(acl);
-  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "2", File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "2", File().c_str()));
 
   acl_t copied = acl_get_file(File().c_str(), ACL_TYPE_ACCESS);
   ASSERT_NE(copied, nullptr);
@@ -215,13 +215,13 @@ TEST_F(ProfileFaultTest, FullDiskLeavesTheOldFileWhole) {
   TempTree::WriteFile(file, kOld);
   TempTree::WriteFile(mountPoint + "/filler", std::string(40 * 1024, 'f'));
 
-  EXPECT_FALSE(WritePrivateProfileStringA("RootKey", "W0", std::string(48 * 1024, 'x').c_str(), file.c_str()));
+  EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", "W0", std::string(48 * 1024, 'x').c_str(), file.c_str()));
   EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
   EXPECT_EQ(TempTree::ReadFile(file), kOld);
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(mountPoint)) ++entries;
   EXPECT_EQ(entries, 2u) << "store and filler only";
-  EXPECT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "small", file.c_str())) << "room for a small one";
+  EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "small", file.c_str())) << "room for a small one";
   EXPECT_EQ(Get(file, "W0"), "small");
   umount2(mountPoint.c_str(), MNT_DETACH);
 }

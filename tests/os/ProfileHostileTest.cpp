@@ -2,7 +2,7 @@
 // leftovers of killed writers, and files the second user may not write.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 
 #include "SecondUserFolder.h"
 
@@ -36,7 +36,7 @@ protected:
 // Any user may open the folder and flock it (and the file, which readers used to
 // wait on). Writers give up after the bound with a code; readers never wait.
 TEST_F(ProfileHostileTest, ALockHolderMakesWritesFailInTimeAndReadsGoOn) {
-  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "39814", File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "39814", File().c_str()));
   int held[2], release[2];
   ASSERT_EQ(pipe(held), 0);
   ASSERT_EQ(pipe(release), 0);
@@ -57,14 +57,14 @@ TEST_F(ProfileHostileTest, ALockHolderMakesWritesFailInTimeAndReadsGoOn) {
 
   for (const char* key : {"W0", "DEBUG"}) {
     auto start = Clock::now();
-    EXPECT_FALSE(WritePrivateProfileStringA("RootKey", key, "1", File().c_str()));
+    EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", key, "1", File().c_str()));
     EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
     long long waited = MsSince(start);
     EXPECT_GE(waited, kProfileLockWaitMs) << "gave up before the bound";
     EXPECT_LT(waited, 8000) << "waited far past the bound";
   }
   // The removal path of a section too, and the store never half-written.
-  EXPECT_FALSE(WritePrivateProfileStringA("RootKey", nullptr, nullptr, File().c_str()));
+  EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", nullptr, nullptr, File().c_str()));
   EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
 
   // Twenty reads that used to wait a second each.
@@ -74,7 +74,7 @@ TEST_F(ProfileHostileTest, ALockHolderMakesWritesFailInTimeAndReadsGoOn) {
 
   close(release[1]);
   EXPECT_EQ(WaitForChild(holder), 0);
-  EXPECT_TRUE(WritePrivateProfileStringA("RootKey", "DEBUG", "FILE", File().c_str()));
+  EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "DEBUG", "FILE", File().c_str()));
   EXPECT_EQ(Get("DEBUG"), "FILE");
   EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"}) << "no lock file";
 }
@@ -82,7 +82,7 @@ TEST_F(ProfileHostileTest, ALockHolderMakesWritesFailInTimeAndReadsGoOn) {
 // Under the lock, temporary files of the engine's own pattern for this file are
 // leftovers of killed writers: regular ones go, nothing else is touched.
 TEST_F(ProfileHostileTest, LeftoverTemporariesAreRemovedUnderTheLock) {
-  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "1", File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
   const std::vector<std::string> stale = {".app.keldf.0123456789abcdef.tmp", ".app.keldf.fedcba9876543210.tmp",
                                           ".app.keldf.00000000000000ff.tmp"};
   for (const std::string& name : stale) TempTree::WriteFile(Folder() + "/" + name, "[RootKey]\r\nW0=old\r\n");
@@ -104,7 +104,7 @@ TEST_F(ProfileHostileTest, LeftoverTemporariesAreRemovedUnderTheLock) {
     if (!fs::exists(fs::symlink_status(Folder() + "/" + name))) TempTree::WriteFile(Folder() + "/" + name, "x");
 
   // As the second user, so that the removal works for everyone's writes.
-  ASSERT_EQ(RunAsNobody([&] { return WritePrivateProfileStringA("RootKey", "W0", "2", File().c_str()) ? 0 : 1; }), 0);
+  ASSERT_EQ(RunAsNobody([&] { return KeldWritePrivateProfileString("RootKey", "W0", "2", File().c_str()) ? 0 : 1; }), 0);
   EXPECT_EQ(Entries(), kept);
   EXPECT_EQ(Get("W0"), "2");
 }
@@ -119,7 +119,7 @@ TEST_F(ProfileHostileTest, FilesTheUserMayNotWriteAreNotReplaced) {
     struct stat before;
     ASSERT_EQ(stat(File().c_str(), &before), 0);
     int code = RunAsNobody([&] {
-      if (WritePrivateProfileStringA("RootKey", "W0", "2", File().c_str())) return 0;
+      if (KeldWritePrivateProfileString("RootKey", "W0", "2", File().c_str())) return 0;
       return GetLastError() == ERROR_ACCESS_DENIED ? 5 : 1;
     });
     EXPECT_EQ(code, 5);
@@ -132,7 +132,7 @@ TEST_F(ProfileHostileTest, FilesTheUserMayNotWriteAreNotReplaced) {
   }
   // The same user may write a file that is open to everyone.
   ASSERT_EQ(chmod(File().c_str(), 0666), 0);
-  EXPECT_EQ(RunAsNobody([&] { return WritePrivateProfileStringA("RootKey", "W0", "3", File().c_str()) ? 0 : 1; }), 0);
+  EXPECT_EQ(RunAsNobody([&] { return KeldWritePrivateProfileString("RootKey", "W0", "3", File().c_str()) ? 0 : 1; }), 0);
   EXPECT_EQ(Get("W0"), "3");
 }
 
@@ -149,7 +149,7 @@ TEST_F(ProfileHostileTest, HardLinksAreRefusedInBothPaths) {
     chmod(secret.c_str(), 0666);
     ASSERT_EQ(link(secret.c_str(), File().c_str()), 0);
     int code = RunAsNobody([&] {
-      if (WritePrivateProfileStringA("RootKey", "W0", "2", File().c_str())) return 0;
+      if (KeldWritePrivateProfileString("RootKey", "W0", "2", File().c_str())) return 0;
       return GetLastError() == ERROR_ACCESS_DENIED ? 5 : 1;
     });
     EXPECT_EQ(code, 5);

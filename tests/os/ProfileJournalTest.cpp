@@ -4,8 +4,8 @@
 // stale or not to be trusted is never applied.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
-#include "platform/os/ProfileJournal.h"
+#include "platform/os/posix/ProfileFile.h"
+#include "platform/os/posix/ProfileJournal.h"
 
 #include "SecondUserFolder.h"
 
@@ -65,7 +65,7 @@ protected:
       g_at = at;
       g_signal = signal;
       SetProfileFileCalls({SystemProfileFileCalls().openTemp, Write, Fsync, SystemProfileFileCalls().rename});
-      return WritePrivateProfileStringA("RootKey", key, "new", File().c_str()) ? 0 : 1;
+      return KeldWritePrivateProfileString("RootKey", key, "new", File().c_str()) ? 0 : 1;
     });
   }
 };
@@ -77,7 +77,7 @@ TEST_F(ProfileJournalTest, InPlaceWriteLeavesNoJournalAndKeepsTheFile) {
   Store(kOld);
   struct stat before;
   ASSERT_EQ(stat(File().c_str(), &before), 0);
-  ASSERT_EQ(RunAsNobody([&] { return WritePrivateProfileStringA("RootKey", "K", "new", File().c_str()) ? 0 : 1; }), 0);
+  ASSERT_EQ(RunAsNobody([&] { return KeldWritePrivateProfileString("RootKey", "K", "new", File().c_str()) ? 0 : 1; }), 0);
   EXPECT_EQ(TempTree::ReadFile(File()), kNew);
   struct stat after;
   ASSERT_EQ(stat(File().c_str(), &after), 0);
@@ -114,7 +114,7 @@ TEST_F(ProfileJournalTest, KilledAtEachStepTheNextAccessLeavesOldOrNew) {
     EXPECT_EQ(RunAsNobody([&] { return Get("K") == seen && Get("W0") == "39814" ? 0 : 1; }), 0);
     EXPECT_EQ(TempTree::ReadFile(File()), s.expected);
     // A write by root then clears whatever the sticky bit kept the reader from.
-    ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "39814", File().c_str()));
+    ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "39814", File().c_str()));
     EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"});
   }
 }
@@ -175,7 +175,7 @@ TEST_F(ProfileJournalTest, TornStaleAndForeignJournalsAreNotApplied) {
     d.apply();
     EXPECT_EQ(Get("W0"), "torn");
     EXPECT_EQ(TempTree::ReadFile(File()), torn);
-    ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "DEBUG", "POPUP", File().c_str()));
+    ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "DEBUG", "POPUP", File().c_str()));
     EXPECT_EQ(TempTree::ReadFile(File()), torn + "DEBUG=POPUP\r\n");
     EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"});
   }
@@ -196,7 +196,7 @@ TEST_F(ProfileJournalTest, RandomKillsLeaveTheOldOrTheNewFileWhole) {
       close(report[0]);
       for (int i = first;; ++i) {
         std::string key = "K" + std::to_string(i);
-        if (!WritePrivateProfileStringA("RootKey", key.c_str(), std::to_string(i).c_str(), File().c_str())) return 3;
+        if (!KeldWritePrivateProfileString("RootKey", key.c_str(), std::to_string(i).c_str(), File().c_str())) return 3;
         if (write(report[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) return 4;
       }
     });

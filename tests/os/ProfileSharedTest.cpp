@@ -106,7 +106,7 @@ protected:
   }
   std::string Value(const std::string& file, const char* key) {
     char buffer[260];
-    GetPrivateProfileStringA("RootKey", key, "", buffer, sizeof buffer, file.c_str());
+    KeldGetPrivateProfileString("RootKey", key, "", buffer, sizeof buffer, file.c_str());
     return buffer;
   }
 
@@ -115,7 +115,7 @@ protected:
 
 TEST_F(ProfileSharedTest, SecondUserWritesAnotherUsersFileInAStickyFolder) {
   std::string file = Folder(01777) + "/app.keldf";
-  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "39814", file.c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "39814", file.c_str()));
   struct stat before;
   ASSERT_EQ(stat(file.c_str(), &before), 0);
   ASSERT_EQ(before.st_uid, 0u);
@@ -140,7 +140,7 @@ TEST_F(ProfileSharedTest, SecondUserWritesAnotherUsersFileInAStickyFolder) {
 
 TEST_F(ProfileSharedTest, SecondUserReplacesTheFileInAnOpenFolder) {
   std::string file = Folder(0777) + "/app.keldf";
-  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "39814", file.c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "39814", file.c_str()));
   ASSERT_EQ(RunHelper(true, {"set", file, "RootKey", "DEBUG", "POPUP"}).second, 0);
   struct stat st;
   ASSERT_EQ(stat(file.c_str(), &st), 0);

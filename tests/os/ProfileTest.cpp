@@ -2,7 +2,7 @@
 // and what a write leaves in the file.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 
 #include "TempTree.h"
 
@@ -24,14 +24,14 @@ protected:
   std::string Text() const { return TempTree::ReadFile(File()); }
   std::string Get(const char* section, const char* key, const char* def = "", DWORD size = 260) const {
     std::string buffer(size, '\x7f');
-    DWORD n = GetPrivateProfileStringA(section, key, def, buffer.data(), size, File().c_str());
+    DWORD n = KeldGetPrivateProfileString(section, key, def, buffer.data(), size, File().c_str());
     EXPECT_EQ(buffer[n], '\0');
     return buffer.substr(0, n);
   }
   // A null-section or null-key listing, with its NULs shown as '|'.
   std::string List(const char* section, DWORD size = 260) const {
     std::string buffer(size, '\x7f');
-    DWORD n = GetPrivateProfileStringA(section, nullptr, "", buffer.data(), size, File().c_str());
+    DWORD n = KeldGetPrivateProfileString(section, nullptr, "", buffer.data(), size, File().c_str());
     std::string out = buffer.substr(0, n + 1);
     for (char& c : out)
       if (c == '\0') c = '|';
@@ -83,10 +83,32 @@ TEST_F(ProfileTest, ReadsFromTextAsThePlatformDoes) {
       {"unmatched quotes kept", "[S]\r\nK=\"x'\r\n", "S", "K", "\"x'"},
       {"a lone quote kept", "[S]\r\nK=\"\r\n", "S", "K", "\""},
       {"quote at one end only kept", "[S]\r\nK=\"open\r\n", "S", "K", "\"open"},
+      {"key's first bytes in the other case", "[S]\r\nkEy=v\r\n", "S", "KeY", "v"},
+      {"ANSI letters fold in keys", "[S]\r\n\xC4\x8A=v\r\n", "S", "\xE4\x9A", "v"},
+      {"longer names sharing the key's start", "[S]\r\nKEYS=no\r\nKEY x=no\r\nKEY\t=yes\r\n", "S", "key", "yes"},
+      {"one-byte key", "[S]\r\nKK=no\r\n\tK\f=yes\r\n", "S", "k", "yes"},
+      {"a key written as a comment is none", "[S]\r\n;K=hidden\r\n", "S", ";K", "dflt"},
+      {"a key holding '=' is none", "[S]\r\nK=v=w\r\n", "S", "K=v", "dflt"},
   };
   for (const ReadCase& c : cases) {
     Put(c.text);
     EXPECT_EQ(Get(c.section, c.key, "dflt"), c.expected) << c.name;
+  }
+}
+
+TEST_F(ProfileTest, FindsKeysWhereverTheirLinesFallInTheText) {
+  // Lines of every length up to 40, in each line-end style, so that line starts,
+  // CRLF pairs and the wanted key fall at every offset of the text.
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    std::string text = std::string("[S]") + end;
+    for (int length = 1; length <= 40; ++length) {
+      text += "K" + std::string(static_cast<size_t>(length), 'x') + "=" + std::to_string(length) + end;
+      Put(text + "K=" + std::to_string(length) + end + "[T]" + end + "K=later" + end);
+      EXPECT_EQ(Get("S", "k"), std::to_string(length)) << length;
+      EXPECT_EQ(Get("S", ("K" + std::string(static_cast<size_t>(length), 'X')).c_str()), std::to_string(length))
+          << length;
+      EXPECT_EQ(Get("T", "K"), "later") << length;
+    }
   }
 }
 
@@ -112,7 +134,7 @@ TEST_F(ProfileTest, ReadsLongLinesAndLargeFiles) {
   EXPECT_EQ(Get("Sec12345", "J"), "x");
 
   // A write keeps it all and only changes the one line.
-  ASSERT_TRUE(WritePrivateProfileStringA("Last", "K", "changed", File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("Last", "K", "changed", File().c_str()));
   EXPECT_EQ(Get("Last", "K"), "changed");
   EXPECT_EQ(Get("Sec12345", "K"), "12345");
 }
@@ -129,21 +151,21 @@ TEST_F(ProfileTest, FilesPastTheSizeCapReadAsMissingAndRefuseWrites) {
     EXPECT_EQ(Get("S", "K", "dflt"), "dflt");
     EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
     EXPECT_EQ(List(nullptr), "|");
-    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", File().c_str()));
+    EXPECT_FALSE(KeldWritePrivateProfileString("S", "K", "2", File().c_str()));
     EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
-    EXPECT_FALSE(WritePrivateProfileSectionA("S", "a=1\0", File().c_str()));
+    EXPECT_FALSE(KeldWritePrivateProfileSection("S", "a=1\0", File().c_str()));
     struct stat st;
     ASSERT_EQ(stat(File().c_str(), &st), 0);
     EXPECT_EQ(st.st_size, size) << "left as it was";
   }
   // Megabytes of bare line feeds: refused at once, not parsed.
   Put(std::string(8 << 20, '\n'));
-  EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", File().c_str()));
+  EXPECT_FALSE(KeldWritePrivateProfileString("S", "K", "2", File().c_str()));
   EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
 
   Put("[S]\r\nK=1\r\n");
   const std::string huge(kMaxProfileFileSize, 'v');
-  EXPECT_FALSE(WritePrivateProfileStringA("S", "Big", huge.c_str(), File().c_str()));
+  EXPECT_FALSE(KeldWritePrivateProfileString("S", "Big", huge.c_str(), File().c_str()));
   EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
   EXPECT_EQ(Text(), "[S]\r\nK=1\r\n");
 }
@@ -167,7 +189,7 @@ TEST_F(ProfileTest, NoExceptionLeavesTheEngine) {
       return true;
     })) << c.what;
     EXPECT_EQ(GetLastError(), c.expected) << c.what;
-    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", c.what, File().c_str())) << c.what;
+    EXPECT_TRUE(KeldWritePrivateProfileString("S", "K", c.what, File().c_str())) << c.what;
   }
   EXPECT_EQ(Get("S", "K"), "not a std::exception");
 }
@@ -176,11 +198,11 @@ TEST_F(ProfileTest, NoExceptionLeavesTheEngine) {
 TEST_F(ProfileTest, BackslashesInThePathAreSeparators) {
   ASSERT_EQ(mkdir(m_tree.Path("appdata/bs").c_str(), 0777), 0);
   const std::string windowsStyle = m_tree.Path("appdata\\bs\\y.ini");
-  ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "v", windowsStyle.c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("S", "K", "v", windowsStyle.c_str()));
   EXPECT_EQ(TempTree::ReadFile(m_tree.Path("appdata/bs/y.ini")), "[S]\r\nK=v\r\n");
   EXPECT_NE(access(m_tree.Path("appdata/bs\\y.ini").c_str(), F_OK), 0);
   char buffer[16];
-  GetPrivateProfileStringA("S", "K", "", buffer, sizeof buffer, windowsStyle.c_str());
+  KeldGetPrivateProfileString("S", "K", "", buffer, sizeof buffer, windowsStyle.c_str());
   EXPECT_STREQ(buffer, "v");
 }
 
@@ -189,7 +211,7 @@ TEST_F(ProfileTest, HardLinkedAndReadOnlyFilesRefuseWrites) {
   const std::string other = m_tree.Path("home/other.ini");
   TempTree::WriteFile(other, "[S]\r\nK=1\r\n");
   ASSERT_EQ(link(other.c_str(), File().c_str()), 0);
-  EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", File().c_str()));
+  EXPECT_FALSE(KeldWritePrivateProfileString("S", "K", "2", File().c_str()));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   EXPECT_EQ(TempTree::ReadFile(other), "[S]\r\nK=1\r\n");
   struct stat st;
@@ -200,7 +222,7 @@ TEST_F(ProfileTest, HardLinkedAndReadOnlyFilesRefuseWrites) {
   // No write bit at all is the read-only attribute: refused even for root.
   Put("[S]\r\nK=1\r\n");
   ASSERT_EQ(chmod(File().c_str(), 0444), 0);
-  EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", File().c_str()));
+  EXPECT_FALSE(KeldWritePrivateProfileString("S", "K", "2", File().c_str()));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   ASSERT_EQ(stat(File().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
@@ -221,7 +243,7 @@ TEST_F(ProfileTest, CutsToTheBufferAsTheApiDoes) {
   EXPECT_EQ(Get("S", "K", "long default", 5), "xxxx") << "the value, not the default, is cut";
   EXPECT_EQ(Get("S", "none", "long default", 5), "long");
   char untouched = 'z';
-  EXPECT_EQ(GetPrivateProfileStringA("S", "K", "", &untouched, 0, File().c_str()), 0u);
+  EXPECT_EQ(KeldGetPrivateProfileString("S", "K", "", &untouched, 0, File().c_str()), 0u);
   EXPECT_EQ(untouched, 'z');
 }
 
@@ -232,14 +254,14 @@ TEST_F(ProfileTest, ListsSectionsAndKeysDoubleNulTerminated) {
   EXPECT_EQ(List("missing"), "|");
   // Cut to the buffer: the last name is cut, two NULs end it, size-2 comes back.
   std::string buffer(6, '\x7f');
-  EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buffer.data(), 6, File().c_str()), 4u);
+  EXPECT_EQ(KeldGetPrivateProfileString(nullptr, nullptr, "", buffer.data(), 6, File().c_str()), 4u);
   EXPECT_EQ(buffer, std::string("One\0T\0", 6).substr(0, 4) + std::string(2, '\0'));
 
   // Names that fill all but the last byte, then one more: nothing is written past
   // the buffer, and the list still ends in two NULs.
   Put("[ab]\r\n[cd]\r\n[e]\r\n");
   std::string guarded(7 + 16, '\x7f');
-  EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", guarded.data(), 7, File().c_str()), 5u);
+  EXPECT_EQ(KeldGetPrivateProfileString(nullptr, nullptr, "", guarded.data(), 7, File().c_str()), 5u);
   EXPECT_EQ(guarded, std::string("ab\0cd\0\0", 7) + std::string(16, '\x7f'));
 }
 
@@ -278,14 +300,14 @@ TEST_F(ProfileTest, WritesKeepTheRestOfTheFileAndUseCrLf) {
       unlink(File().c_str());
     else
       Put(c.before);
-    EXPECT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, File().c_str())) << c.name;
+    EXPECT_TRUE(KeldWritePrivateProfileString(c.section, c.key, c.value, File().c_str())) << c.name;
     EXPECT_EQ(Text(), c.after) << c.name;
   }
 }
 
 TEST_F(ProfileTest, RemovedKeyReadsAsBeforeItWasWritten) {
-  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", "1", File().c_str()));
-  ASSERT_TRUE(WritePrivateProfileStringA("RootKey", "W0", nullptr, File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", nullptr, File().c_str()));
   EXPECT_EQ(Get("RootKey", "W0", "none"), "none");
   EXPECT_EQ(Text(), "[RootKey]\r\n");
 }
@@ -293,16 +315,16 @@ TEST_F(ProfileTest, RemovedKeyReadsAsBeforeItWasWritten) {
 TEST_F(ProfileTest, ReplacesASection) {
   Put("[A]\r\n;note\r\nx=1\r\nloose\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
   const char entries[] = "p=1\0q = 2\0";
-  ASSERT_TRUE(WritePrivateProfileSectionA("a", entries, File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileSection("a", entries, File().c_str()));
   EXPECT_EQ(Text(), "[A]\r\n;note\r\np=1\r\nq = 2\r\n\r\n[B]\r\nz=3\r\n");
   EXPECT_EQ(Get("A", "q"), "2");
   EXPECT_EQ(Get("A", "x", "gone"), "gone");
 
-  ASSERT_TRUE(WritePrivateProfileSectionA("C", "r=9\0", File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileSection("C", "r=9\0", File().c_str()));
   EXPECT_EQ(Get("C", "r"), "9");
-  ASSERT_TRUE(WritePrivateProfileSectionA("B", "\0", File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileSection("B", "\0", File().c_str()));
   EXPECT_EQ(List("B"), "|");
-  ASSERT_TRUE(WritePrivateProfileSectionA("A", nullptr, File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileSection("A", nullptr, File().c_str()));
   EXPECT_EQ(List(nullptr), "B|C||");
 }
 
@@ -312,17 +334,17 @@ TEST_F(ProfileTest, RefusesTextThatWouldAddLines) {
                           {"RootKey", "K\nDEBUG", "x"},
                           {"Root]\n[Key", "K", "x"}};
   for (auto& b : bad) {
-    EXPECT_FALSE(WritePrivateProfileStringA(b[0], b[1], b[2], File().c_str()));
+    EXPECT_FALSE(KeldWritePrivateProfileString(b[0], b[1], b[2], File().c_str()));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   }
-  EXPECT_FALSE(WritePrivateProfileSectionA("RootKey", "a=1\0b=2\nDEBUG=FILE\0", File().c_str()));
+  EXPECT_FALSE(KeldWritePrivateProfileSection("RootKey", "a=1\0b=2\nDEBUG=FILE\0", File().c_str()));
   EXPECT_EQ(Text(), "[RootKey]\r\nW0=1\r\n");
 }
 
 TEST_F(ProfileTest, PublishedFileIsSharedWhateverTheUmask) {
   ASSERT_EQ(chmod(m_tree.Path("appdata").c_str(), 0777), 0);  // a shared folder
   mode_t old = umask(077);
-  ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "v", File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("S", "K", "v", File().c_str()));
   umask(old);
   struct stat st;
   ASSERT_EQ(stat(File().c_str(), &st), 0);
@@ -332,12 +354,12 @@ TEST_F(ProfileTest, PublishedFileIsSharedWhateverTheUmask) {
 // An administrator's folder is not shared: its files stay writable by their owner only.
 TEST_F(ProfileTest, FilesOfAPrivateFolderKeepTheirOwnMode) {
   ASSERT_EQ(chmod(m_tree.Path("appdata").c_str(), 0755), 0);
-  ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "v", File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("S", "K", "v", File().c_str()));
   struct stat st;
   ASSERT_EQ(stat(File().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
   ASSERT_EQ(chmod(File().c_str(), 0600), 0);
-  ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "w", File().c_str()));
+  ASSERT_TRUE(KeldWritePrivateProfileString("S", "K", "w", File().c_str()));
   ASSERT_EQ(stat(File().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(Get("S", "K"), "w");

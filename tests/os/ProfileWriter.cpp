@@ -7,7 +7,7 @@
 //       process wrote so far. Prints the counts of lost keys and broken reads.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/ProfileFile.h"
+#include "platform/os/posix/ProfileFile.h"
 #include "platform/os/ProfileParser.h"
 
 #include <cstdio>
@@ -22,7 +22,7 @@ int Many(const char* file, const std::string& prefix, int count) {
   DWORD error = 0;
   for (int i = 0; i < count; ++i) {
     std::string key = prefix + std::to_string(i), value = "v" + std::to_string(i);
-    if (!WritePrivateProfileStringA("RootKey", key.c_str(), value.c_str(), file)) {
+    if (!KeldWritePrivateProfileString("RootKey", key.c_str(), value.c_str(), file)) {
       ++failedWrites;
       error = GetLastError();
     }
@@ -40,7 +40,7 @@ int Many(const char* file, const std::string& prefix, int count) {
       ++lost;
   }
   std::printf("failed=%d broken=%d lost=%d\n", failedWrites, brokenReads, lost);
-  if (failedWrites) std::printf("last error %u\n", error);
+  if (failedWrites) std::printf("last error %u\n", static_cast<unsigned>(error));
   return failedWrites == 0 && brokenReads == 0 ? 0 : 3;
 }
 
@@ -48,13 +48,13 @@ int Many(const char* file, const std::string& prefix, int count) {
 
 int main(int argc, char** argv) {
   if (argc == 6 && !std::strcmp(argv[1], "set")) {
-    if (WritePrivateProfileStringA(argv[3], argv[4], argv[5], argv[2])) return 0;
-    std::printf("%u\n", GetLastError());
+    if (KeldWritePrivateProfileString(argv[3], argv[4], argv[5], argv[2])) return 0;
+    std::printf("%u\n", static_cast<unsigned>(GetLastError()));
     return 1;
   }
   if (argc == 5 && !std::strcmp(argv[1], "get")) {
     char buffer[260];
-    GetPrivateProfileStringA(argv[3], argv[4], "", buffer, sizeof buffer, argv[2]);
+    KeldGetPrivateProfileString(argv[3], argv[4], "", buffer, sizeof buffer, argv[2]);
     std::printf("%s\n", buffer);
     return 0;
   }

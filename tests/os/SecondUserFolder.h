@@ -31,7 +31,7 @@ protected:
   // A value of the store's "RootKey", read by this process.
   std::string Get(const char* key) const {
     char buffer[260];
-    GetPrivateProfileStringA("RootKey", key, "", buffer, sizeof buffer, File().c_str());
+    KeldGetPrivateProfileString("RootKey", key, "", buffer, sizeof buffer, File().c_str());
     return buffer;
   }
   std::set<std::string> Entries() const {

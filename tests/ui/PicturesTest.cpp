@@ -36,7 +36,7 @@ using PicturesTest = LogoDialogTest;
 
 TEST_F(PicturesTest, LogosHaveSmoothEdgesNoFringeAndKeepClearOfTheButtons) {
   for (int id = IDB_LOGO_FIRST; id <= IDB_LOGO_LAST; ++id) {
-    HBITMAP logo = LoadBitmapA(AfxGetResourceHandle(), id);
+    HBITMAP logo = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
     ASSERT_NE(logo, nullptr) << id;
     std::set<COLORREF> colours;
     int fringe = 0, below = 0;
@@ -60,7 +60,7 @@ TEST_F(PicturesTest, LogosHaveSmoothEdgesNoFringeAndKeepClearOfTheButtons) {
 
 TEST_F(PicturesTest, EveryProgramsLogoIsItsOwn) {
   std::vector<HBITMAP> logos;
-  for (int id = IDB_LOGO_FIRST; id <= IDB_LOGO_LAST; ++id) logos.push_back(LoadBitmapA(AfxGetResourceHandle(), id));
+  for (int id = IDB_LOGO_FIRST; id <= IDB_LOGO_LAST; ++id) logos.push_back(LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(id)));
   for (std::size_t i = 0; i < logos.size(); ++i)
     for (std::size_t j = i + 1; j < logos.size(); ++j) {
       // The marks differ, not only the colours: compare where the white mark is.
@@ -140,3 +140,13 @@ TEST_F(PicturesTest, EveryLinkStateReadsAgainstWhatIsBehindIt) {
 }
 
 }  // namespace
+
+// Bitmaps are found by number, as MAKEINTRESOURCE names them; a string name
+// finds nothing, since only numbered resources are linked in.
+TEST_F(PicturesTest, BitmapsAreFoundByNumberNotByName) {
+  HBITMAP byNumber = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_LOGO_FIRST));
+  EXPECT_NE(byNumber, nullptr);
+  DeleteObject(byNumber);
+  EXPECT_EQ(LoadBitmapA(AfxGetResourceHandle(), "IDB_LOGO_FIRST"), nullptr);
+  EXPECT_EQ(LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_LOGO_LAST + 100)), nullptr);
+}

@@ -3,6 +3,7 @@
 #include "tests/ui/DialogTestSupport.h"
 
 #include "platform/gui/DisplayScale.h"
+#include "platform/gui/cairo/FramePaint.h"
 #include "ui/SecSplashDlg.h"
 #include "upgrade/UpgradeNotify.h"
 

@@ -93,7 +93,7 @@ TEST_F(SplashTest, PaintsBackgroundAndLogoWithoutItsKeyColour) {
     SCOPED_TRACE(c.splash ? "splash" : "about box");
     SplashUnderTest dlg(&module, nullptr, c.splash, logo.get());
     Open(dlg, IDD_ABOUTBOX);
-    HBITMAP background = LoadBitmapA(AfxGetResourceHandle(), c.background);
+    HBITMAP background = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(c.background));
     ASSERT_NE(background, nullptr);
 
     // The logo's corner is key colour, its centre is the emblem.

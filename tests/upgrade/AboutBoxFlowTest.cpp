@@ -95,7 +95,7 @@ protected:
     return (pixel & 0xFFFFFF) == BackgroundPixel(IDB_SPLASH_BACKGROUND) ? "splash" : "about";
   }
   static std::uint32_t BackgroundPixel(UINT id) {
-    HBITMAP bitmap = LoadBitmapA(AfxGetResourceHandle(), id);
+    HBITMAP bitmap = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
     CDC memory;
     memory.CreateCompatibleDC(nullptr);
     HGDIOBJ old = memory.SelectObject(static_cast<HGDIOBJ>(bitmap));

@@ -4,6 +4,8 @@
 #include "LoopbackServers.h"
 #include "TempTree.h"
 
+#include <OstrelKeld/classlib/OleDateTime.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+// Today's day number as the policy counts days: whole days since 30 December 1899.
+long Today() { return static_cast<long>(COleDateTime::GetCurrentTime().m_dt); }
 
 struct KeldhostUpgrade : ::testing::Test {
   void SetUp() override {
@@ -74,9 +79,15 @@ TEST_F(KeldhostUpgrade, RemindLaterHoldsOffTheNextCheck) {
   EXPECT_NE(before.out.find("Last check (W0):     0 (never checked)\n"), std::string::npos) << before.out;
   EXPECT_NE(before.out.find("Check due now:       yes\n"), std::string::npos) << before.out;
 
+  const long dayBefore = Today();
   ChildOutcome later = Run({"remind-later"});
+  const long dayAfter = Today();
   EXPECT_EQ(later.exitCode, 0);
   EXPECT_EQ(later.out.rfind("Next check after:    ", 0), 0u) << later.out;
+  // The day "Remind Me Later" stores: 30 days on (either side of a midnight).
+  const std::string stored = Run({"get", "W0"}).out;
+  EXPECT_TRUE(stored == std::to_string(dayBefore + 30) + "\n" || stored == std::to_string(dayAfter + 30) + "\n")
+      << stored;
   ChildOutcome after = Run({"policy"});
   EXPECT_NE(after.out.find("Check due now:       no\n"), std::string::npos) << after.out;
 

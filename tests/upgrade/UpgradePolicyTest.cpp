@@ -1,6 +1,8 @@
 #include <OstrelKeld/KeldModule.h>
 #include <OstrelKeld/classlib/OleDateTime.h>
 
+#include "upgrade/UpgradePolicy.h"
+
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +12,7 @@
 #include <filesystem>
 #include <string>
 
-struct KeldUpgradePolicyAccess {
-  static bool ShouldCheck(CKeldModule& m) { return m.ShouldWeCheckforUpgrade(); }
-  static bool IsDue(CKeldModule& m) { return m.IsUpgradeCheckDue(); }
-  static void RemindLater(CKeldModule& m) { m.SetCheckForUpgradeRemindMeLater(); }
-};
-
 namespace {
-
-using Access = KeldUpgradePolicyAccess;
 
 std::time_t g_now = 0;
 std::time_t Clock() { return g_now; }
@@ -26,6 +20,17 @@ std::time_t Clock() { return g_now; }
 void SetDay(long day) { g_now = static_cast<std::time_t>((day - 25569) * 86400L + 12 * 3600); }
 
 const char kApp[] = "Brakvell";
+
+// The policy's steps on the running application's "W0", here written through the
+// exported store.
+struct Access {
+  static upgrade_policy::RecordDay Record(CKeldModule& m) {
+    return [&m](const CString& day) { m.SetRegistryTHISAPPExternal(kApp, "W0", day); };
+  }
+  static bool ShouldCheck(CKeldModule& m) { return upgrade_policy::ShouldCheckNow(m, Record(m)); }
+  static bool IsDue(CKeldModule& m) { return upgrade_policy::IsCheckDue(m); }
+  static void RemindLater(CKeldModule& m) { upgrade_policy::RemindLater(Record(m)); }
+};
 
 struct Policy : ::testing::Test {
   void SetUp() override {

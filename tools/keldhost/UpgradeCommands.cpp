@@ -4,15 +4,11 @@
 
 #include <cstdint>
 
-// The policy's own steps are private to the facade; this host looks at them.
-struct KeldUpgradePolicyAccess {
-  static bool IsDue(CKeldModule& module) { return module.IsUpgradeCheckDue(); }
-  static std::uint32_t Day(CKeldModule& module) { return module.GetUpgradeCheckDay(); }
-  static void RemindLater(CKeldModule& module) { module.SetCheckForUpgradeRemindMeLater(); }
-  static CString SiteFile() { return CKeldModule::GetSitePolicyFile(); }
-};
-
 namespace {
+
+// As the new-version window's "Remind Me Later" postpones the next check: "W0",
+// a per-application setting, becomes the day 30 days on, in its stored form.
+constexpr long kRemindLaterDays = 30;
 
 // "W0" as its day number and its local date.
 void PrintDay(const char* label, std::uint32_t day) {
@@ -56,22 +52,29 @@ int RunCheckHelper(HostContext& context) {
 
 int RunPolicy(HostContext& context) {
   CKeldModule& module = context.module;
-  const CString siteFile = KeldUpgradePolicyAccess::SiteFile();
+  const CString siteFile = CKeldModule::GetSitePolicyFile();
   std::printf("Installation switch: %s\n", module.GetCheckWebsiteForUpgrade() ? "on" : "off");
   if (siteFile.IsEmpty())
     std::printf("Site switch:         not administered\n");
   else
     std::printf("Site switch:         %d (%s)\n", module.GetCheckWebsiteForUpgrades(), siteFile.GetString());
-  PrintDay("Last check (W0):     ", KeldUpgradePolicyAccess::Day(module));
-  std::printf("Check due now:       %s\n", KeldUpgradePolicyAccess::IsDue(module) ? "yes" : "no");
+  PrintDay("Last check (W0):     ", module.GetUpgradeCheckDay());
+  std::printf("Check due now:       %s\n", module.IsUpgradeCheckDue() ? "yes" : "no");
   std::printf("Check For Upgrade:   %s\n", module.AutoCheckForUpgrade() ? "yes" : "no");
   return kExitOk;
 }
 
 int RunRemindLater(HostContext& context) {
-  if (!context.module.GetProgramInfo() || context.module.GetProgramInfo()->GetStoreName().IsEmpty())
+  CKeldModule& module = context.module;
+  CProgram* program = module.GetProgramInfo();
+  if (!program || program->GetStoreName().IsEmpty())
     return Fail(kExitFailure, "%s has no settings to keep the reminder in", context.appName.c_str());
-  KeldUpgradePolicyAccess::RemindLater(context.module);
-  PrintDay("Next check after:    ", KeldUpgradePolicyAccess::Day(context.module));
+  const COleDateTime later = COleDateTime::GetCurrentTime() + COleDateTimeSpan(kRemindLaterDays, 0, 0, 0);
+  CString day;
+  day.Format("%ld", static_cast<long>(static_cast<std::uint32_t>(static_cast<std::int64_t>(later.m_dt))));
+  if (!module.SetRegistryTHISAPPExternal(program->GetName(), "W0", day))
+    return Fail(kExitFailure, "the reminder could not be written to the settings of %s",
+                program->GetName().GetString());
+  PrintDay("Next check after:    ", module.GetUpgradeCheckDay());
   return kExitOk;
 }

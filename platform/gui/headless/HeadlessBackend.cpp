@@ -1,7 +1,7 @@
 #include "platform/gui/headless/HeadlessBackend.h"
 
-#include "platform/gui/GdiInternal.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/cairo/FramePaint.h"
+#include "platform/gui/cairo/GdiHandles.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -23,7 +23,7 @@ public:
   void DestroyNative(NativeWindow* window) override;
   void MoveNative(NativeWindow* window, const CRect& screenRect) override;
   void ShowNative(NativeWindow*, bool, bool) override {}
-  void Present(NativeWindow*, cairo_surface_t*) override { ++m_presents; }
+  void Present(NativeWindow*, Surface*) override { ++m_presents; }
   bool NextEvent(int timeoutMs, Event& event) override;
   CPoint PointerPos() override { return m_pointer; }
   void GrabPointer(NativeWindow*) override { m_grabbed = true; }

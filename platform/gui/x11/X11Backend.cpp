@@ -4,6 +4,7 @@
 // RandR and the screen's resolution from Xft.dpi.
 #include "platform/gui/Backend.h"
 #include "platform/gui/WinUser.h"
+#include "platform/gui/cairo/CairoSurface.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
@@ -253,7 +254,8 @@ public:
     XFlush(m_display);
   }
 
-  void Present(NativeWindow* n, cairo_surface_t* frame) override {
+  void Present(NativeWindow* n, Surface* surface) override {
+    cairo_surface_t* frame = CairoSurfaceOf(surface);
     if (!n || !frame) return;
     cairo_surface_flush(frame);
     int w = cairo_image_surface_get_width(frame);

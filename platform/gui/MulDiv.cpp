@@ -1,0 +1,13 @@
+#include "platform/gui/WinGdi.h"
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  long long product = static_cast<long long>(number) * numerator;
+  // Rounds half away from zero, as Windows does.
+  long long half = (denominator < 0 ? -denominator : denominator) / 2;
+  bool negative = (product < 0) != (denominator < 0);
+  long long magnitude = (product < 0 ? -product : product) + half;
+  long long q = magnitude / (denominator < 0 ? -denominator : denominator);
+  return static_cast<int>(negative ? -q : q);
+}
+

@@ -1,0 +1,169 @@
+#include "platform/os/posix/ProfileJournal.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr char kMagic[8] = {'K', 'E', 'L', 'D', 'J', 'N', 'L', '1'};
+
+struct Header {
+  char magic[8];
+  std::uint64_t device;
+  std::uint64_t inode;
+  std::uint64_t length;
+  std::uint64_t checksum;
+};
+
+// Detects a journal cut short or filled with zeros by a crash; trust does not rest
+// on it (see the owner rules in the header).
+std::uint64_t Checksum(const Header& header, const char* data, size_t size) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  auto mix = [&hash](const void* bytes, size_t count) {
+    const unsigned char* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < count; ++i) hash = (hash ^ p[i]) * 1099511628211ULL;
+  };
+  mix(&header.device, sizeof header.device);
+  mix(&header.inode, sizeof header.inode);
+  mix(&header.length, sizeof header.length);
+  mix(data, size);
+  return hash;
+}
+
+enum class Kind { None, Garbage, Untrusted, Valid };
+
+// What stands at the journal's name, judged for the file described by file (null
+// when there is no file).
+Kind Inspect(int dirFd, const std::string& name, const struct stat* file, std::string* old) {
+  CFd fd(::openat(dirFd, name.c_str(), O_RDONLY | kSafeOpen));
+  if (!fd.Valid()) return errno == ENOENT ? Kind::None : Kind::Garbage;
+  struct stat st;
+  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return Kind::Garbage;
+  if (st.st_size < static_cast<off_t>(sizeof(Header)) ||
+      st.st_size > static_cast<off_t>(sizeof(Header)) + kMaxProfileFileSize)
+    return Kind::Garbage;
+  std::string bytes;
+  if (!ReadBounded(fd.Get(), st.st_size, st.st_size, bytes) || bytes.size() < sizeof(Header)) return Kind::Garbage;
+  Header header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  const char* data = bytes.data() + sizeof header;
+  const size_t size = bytes.size() - sizeof header;
+  if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.length != size ||
+      header.checksum != Checksum(header, data, size))
+    return Kind::Garbage;
+  if (!file || header.device != static_cast<std::uint64_t>(file->st_dev) ||
+      header.inode != static_cast<std::uint64_t>(file->st_ino))
+    return Kind::Garbage;  // the file it was written for is gone
+  const bool anyoneMayWrite = (file->st_mode & S_IWOTH) != 0;
+  const bool ownersOwn = (st.st_uid == file->st_uid || st.st_uid == 0) && !(st.st_mode & (S_IWGRP | S_IWOTH));
+  if (!anyoneMayWrite && !ownersOwn) return Kind::Untrusted;
+  if (old) old->assign(data, size);
+  return Kind::Valid;
+}
+
+bool FileStat(int dirFd, const std::string& base, struct stat& st) {
+  return ::fstatat(dirFd, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
+
+// Removes what stands at the name; where the sticky bit forbids that, empties it,
+// which makes it a torn journal that nobody applies.
+bool Remove(int dirFd, const std::string& name) {
+  if (::unlinkat(dirFd, name.c_str(), 0) == 0 || errno == ENOENT) return true;
+  int error = errno;
+  CFd fd(::openat(dirFd, name.c_str(), O_WRONLY | kSafeOpen));
+  struct stat st;
+  if (fd.Valid() && ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd.Get(), 0) == 0 &&
+      SyncFd(fd.Get()) == 0)
+    return true;
+  errno = error;
+  return false;
+}
+
+// The old text back in place, in the very file the journal names.
+bool Restore(int dirFd, const std::string& base, const struct stat& file, const std::string& old) {
+  CFd fd(::openat(dirFd, base.c_str(), O_WRONLY | kSafeOpen));
+  if (!fd.Valid()) return false;
+  struct stat now;
+  if (::fstat(fd.Get(), &now) != 0) return false;
+  if (now.st_dev != file.st_dev || now.st_ino != file.st_ino || now.st_nlink != 1) {
+    errno = EACCES;
+    return false;
+  }
+  if (::lseek(fd.Get(), 0, SEEK_SET) != 0 || !WriteAll(fd.Get(), old.data(), old.size()) ||
+      ::ftruncate(fd.Get(), static_cast<off_t>(old.size())) != 0 || SyncFd(fd.Get()) != 0)
+    return false;
+  return fd.Release() == 0;
+}
+
+}  // namespace
+
+std::string ProfileJournalName(const std::string& base) { return "." + base + ".journal"; }
+
+bool ReadValidProfileJournal(int dirFd, const std::string& base, const struct stat& file, std::string& old) {
+  return Inspect(dirFd, ProfileJournalName(base), &file, &old) == Kind::Valid;
+}
+
+bool RecoverProfileJournal(int dirFd, const std::string& base) {
+  const std::string name = ProfileJournalName(base);
+  struct stat file;
+  const bool haveFile = FileStat(dirFd, base, file);
+  std::string old;
+  switch (Inspect(dirFd, name, haveFile ? &file : nullptr, &old)) {
+    case Kind::None:
+      return true;
+    case Kind::Valid:
+      return Restore(dirFd, base, file, old) && Remove(dirFd, name);
+    default: {
+      // Torn, stale or planted: it applies to nothing. A folder is left alone.
+      struct stat st;
+      if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) Remove(dirFd, name);
+      return true;
+    }
+  }
+}
+
+bool CProfileJournal::Begin(int dirFd, const std::string& base, const struct stat& file, const std::string& old) {
+  m_dirFd = dirFd;
+  m_name = ProfileJournalName(base);
+  // Readable by whoever may read the file; writable by others only when they may
+  // write the file too, so nobody gains a way into it.
+  const mode_t mode = (file.st_mode & S_IWOTH) ? 0666 : ((file.st_mode & 0444) | S_IWUSR);
+  m_fd.Reset(::openat(dirFd, m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kSafeOpen, mode));
+  if (m_fd.Valid()) {
+    ::fchmod(m_fd.Get(), mode);  // whatever the umask
+  } else {
+    if (errno != EEXIST) return false;
+    // An emptied journal another user could not remove (sticky folder): reused.
+    m_fd.Reset(::openat(dirFd, m_name.c_str(), O_WRONLY | kSafeOpen));
+    struct stat st;
+    if (!m_fd.Valid() || ::fstat(m_fd.Get(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size != 0) {
+      m_fd.Reset(-1);
+      errno = EBUSY;
+      return false;
+    }
+  }
+  Header header{};
+  std::memcpy(header.magic, kMagic, sizeof kMagic);
+  header.device = static_cast<std::uint64_t>(file.st_dev);
+  header.inode = static_cast<std::uint64_t>(file.st_ino);
+  header.length = old.size();
+  header.checksum = Checksum(header, old.data(), old.size());
+  // The journal's name must be durable before the file is touched.
+  if (WriteAll(m_fd.Get(), reinterpret_cast<const char*>(&header), sizeof header) &&
+      WriteAll(m_fd.Get(), old.data(), old.size()) && SyncFd(m_fd.Get()) == 0 && SyncFd(dirFd) == 0)
+    return true;
+  int error = errno;
+  Retire();
+  errno = error;
+  return false;
+}
+
+void CProfileJournal::Retire() {
+  if (!m_fd.Valid()) return;
+  // Emptied and synced first: a journal that comes back after a crash is torn, and
+  // a later write of the file is never undone by it.
+  if (::ftruncate(m_fd.Get(), 0) == 0) SyncFd(m_fd.Get());
+  m_fd.Release();
+  ::unlinkat(m_dirFd, m_name.c_str(), 0);
+}
