@@ -21,10 +21,13 @@ using Args = std::vector<std::string>;
 class ShellOpen : public ::testing::Test {
 protected:
   void SetUp() override {
+    if (const char* path = std::getenv("PATH")) m_path = path;
     m_opener = WriteArgvRecorder(m_tree.Path("bin/xdg-open"), Record(), "exit ${FAKE_OPEN_STATUS:-0}\n");
     PutFirstOnPath(m_tree.Path("bin"));
     unsetenv("FAKE_OPEN_STATUS");
   }
+  // The next test of this process starts from the PATH this one found.
+  void TearDown() override { setenv("PATH", m_path.c_str(), 1); }
   std::string Record() const { return m_tree.Path("opened"); }
   // What the opener was given after its own name; empty when it did not run.
   Args Opened() const {
@@ -37,6 +40,7 @@ protected:
 
   TempTree m_tree;
   std::string m_opener;
+  std::string m_path = "/usr/bin:/bin";
 };
 
 }  // namespace
