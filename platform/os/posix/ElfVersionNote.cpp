@@ -1,6 +1,7 @@
 #include "platform/os/posix/ElfVersionNote.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/posix/HexDigits.h"
 
 #include <unistd.h>
 
@@ -35,16 +36,8 @@ struct Fields {
 bool ParseHexWord(const nlohmann::json& value, WORD& out) {
   if (!value.is_string()) return false;
   const std::string& text = value.get_ref<const std::string&>();
-  if (text.size() != 4) return false;
-  unsigned v = 0;
-  for (char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
-    v = v * 16 + static_cast<unsigned>(digit);
-  }
+  std::uint32_t v = 0;
+  if (text.size() != 4 || !ParseHexDigits(text.data(), 4, v)) return false;
   out = static_cast<WORD>(v);
   return true;
 }

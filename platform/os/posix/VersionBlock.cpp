@@ -2,6 +2,7 @@
 
 #include "platform/os/LastError.h"
 #include "platform/os/VersionInfo.h"
+#include "platform/os/posix/HexDigits.h"
 
 #include <cstdint>
 #include <cstring>
@@ -26,16 +27,8 @@ bool EqualNoCase(const char* a, const char* b, std::size_t n) {
 }
 
 bool ParseHex8(const char* text, DWORD& out) {
-  DWORD v = 0;
-  for (int i = 0; i < 8; ++i) {
-    char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
-    v = v * 16 + static_cast<DWORD>(digit);
-  }
+  std::uint32_t v = 0;
+  if (!ParseHexDigits(text, 8, v)) return false;
   out = v;
   return true;
 }
