@@ -45,6 +45,9 @@ if(KELD_BUILD_TESTS)
     tests/classlib/ArrayTest.cpp
     tests/classlib/OleDateTimeTest.cpp
     tests/classlib/ModuleStateTest.cpp)
+  # The INI engine's files need the file layer; its parser runs alone.
+  keld_add_windows_test(profile_parser_tests tests/os/ProfileParserTest.cpp)
+  keld_add_windows_test(path_rules_tests tests/windows/PathRulesTest.cpp)
   set_property(SOURCE tests/classlib/OleDateTimeTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
 endif()
