@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds out of tree and runs every test.
-# Usage: ./run-tests.sh [default|asan]   (a CMake preset; default: default)
+# Usage: ./run-tests.sh [default|asan|windows]   (a CMake preset; default: default)
+#   windows: the cross build, its suites run under Wine in a prefix made afresh for
+#   the run (build-windows/wineprefix; tools/wine-run.sh makes it on first use).
 set -euo pipefail
 cd "$(dirname "$0")"
 preset="${1:-default}"
-tools/install-deps.sh test
+if [[ "$preset" == windows ]]; then
+  tools/install-deps.sh windows
+  rm -rf build-windows/wineprefix build-windows/wineprefix.lock build-windows/wineprefix.log
+else
+  tools/install-deps.sh test
+fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
