@@ -137,8 +137,11 @@ void MoveFormerSettingsFolder(const CString& newFolder) {
 }
 
 CString SettledSettingsFolder() {
-  CString base = ShellFolderBase(CSIDL_COMMON_APPDATA);
-  if (base.IsEmpty()) return base;
+  // Only named: the open of the store file tells whether the folder is there.
+  char buffer[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_COMMON_APPDATA | CSIDL_FLAG_DONT_VERIFY, FALSE))
+    return CString();
+  CString base(buffer);
   // The move happens on the first access that finds the former folder, so its
   // test stays on every read.
   if (IsFolderToMove(JoinFolder(base, kCompanyFolder) + kFormerSettingsFolder)) return CString();
