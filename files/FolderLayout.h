@@ -30,4 +30,10 @@ std::vector<CString> SharedFolderLevels();
 // The one-time move of the former settings folder into newFolder.
 void MoveFormerSettingsFolder(const CString& newFolder);
 
+// The settings folder's path without any folder work, for a read that opens its
+// file first: an open that succeeds proves the folders exist. Empty when the
+// all-users folder is unknown or the former folder waits to be moved; then the
+// caller must walk the folder rules (GetKeldFDir).
+CString SettledSettingsFolder();
+
 #endif

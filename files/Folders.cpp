@@ -97,16 +97,24 @@ void TraceNotShared(const char* path, DWORD error, void*) {
 
 }  // namespace
 
+namespace {
+
+// Only a real folder moves: the root folder is shared, and a link planted in
+// the former folder's place must not become the settings folder. The move
+// itself makes sure of it again, as the name may be swapped meanwhile.
+bool IsFolderToMove(const CString& former) {
+  DWORD attributes = GetFileAttributesA(former);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
 void MoveFormerSettingsFolder(const CString& newFolder) {
   if (newFolder.IsEmpty()) return;
   CString root = CKeldModule::GetVornRootDir();
   if (root.IsEmpty()) return;
   CString former = root + kFormerSettingsFolder;
-  // Only a real folder moves: the root folder is shared, and a link planted in
-  // the former folder's place must not become the settings folder. The move
-  // itself makes sure of it again, as the name may be swapped meanwhile.
-  DWORD attributes = GetFileAttributesA(former);
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (!IsFolderToMove(former)) return;
 
   // Moved settings must stay writable for every user, as new ones are. Files
   // that clash with the new folder's are kept under another name, so that they
@@ -126,6 +134,18 @@ void MoveFormerSettingsFolder(const CString& newFolder) {
     line.Format("Files not moved are kept in %s", result.leftover.c_str());
     CKeldModule::SpecialDebugLogToFile(line);
   }
+}
+
+CString SettledSettingsFolder() {
+  // Only named: the open of the store file tells whether the folder is there.
+  char buffer[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_COMMON_APPDATA | CSIDL_FLAG_DONT_VERIFY, FALSE))
+    return CString();
+  CString base(buffer);
+  // The move happens on the first access that finds the former folder, so its
+  // test stays on every read.
+  if (IsFolderToMove(JoinFolder(base, kCompanyFolder) + kFormerSettingsFolder)) return CString();
+  return JoinFolder(base, kSettingsFolder);
 }
 
 std::vector<CString> SharedFolderLevels() {

@@ -2,6 +2,7 @@
 // store name, every value in section "RootKey". Nothing is kept in memory.
 #include <OstrelKeld/KeldModule.h>
 
+#include "files/FolderLayout.h"
 #include "files/SharedAccess.h"
 #include "module/KeldModuleApp.h"
 #include "platform/os/FileApi.h"
@@ -43,10 +44,20 @@ bool CKeldModuleApp::GetStoreFilePath(CString storeName, CString& path) {
 CString CKeldModuleApp::ReadStoreValue(CString storeName, CString section, CString key) {
   section.Trim();
   if (storeName.IsEmpty()) return CString();
-  CString folder = CKeldModule::GetKeldFDir();
-  if (folder.IsEmpty()) return CString();
   if (section.IsEmpty()) section = kDefaultSection;
   char buffer[kValueBuffer] = {};
+  // The file is opened first: when that succeeds its folders exist, and the
+  // folder rules (creation, the move of the former folder) have nothing to do.
+  CString folder = SettledSettingsFolder();
+  if (!folder.IsEmpty()) {
+    CString file = StoreFile(folder, storeName);
+    KeldGetPrivateProfileString(section, key, "", buffer, kValueBuffer, file);
+    // A missing key and a missing file leave the same error: only the latter
+    // needs the folder rules.
+    if (GetLastError() == ERROR_SUCCESS || PathFileExistsA(file)) return CString(buffer).Trim();
+  }
+  folder = CKeldModule::GetKeldFDir();
+  if (folder.IsEmpty()) return CString();
   KeldGetPrivateProfileString(section, key, "", buffer, kValueBuffer, StoreFile(folder, storeName));
   return CString(buffer).Trim();
 }

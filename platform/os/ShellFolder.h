@@ -16,11 +16,14 @@
 #define CSIDL_PERSONAL 0x0005
 #define CSIDL_COMMON_APPDATA 0x0023
 #define CSIDL_PROGRAM_FILES_COMMON 0x002B
+#define CSIDL_FLAG_DONT_VERIFY 0x4000
 #define CSIDL_FLAG_CREATE 0x8000
 
 // Fills path (at least MAX_PATH bytes) with the folder, without a trailing
 // separator. With create TRUE (or CSIDL_FLAG_CREATE) a missing folder is created
 // with its parents, as the shell does; otherwise a missing folder is a failure.
+// With CSIDL_FLAG_DONT_VERIFY the path is given without looking at the folder
+// (nothing is created).
 // FALSE on failure, with path left empty.
 extern "C" BOOL SHGetSpecialFolderPathA(HWND owner, char* path, int csidl, BOOL create);
 #endif

@@ -272,3 +272,54 @@ TEST_F(FormerSettings, ALinkInTheFormerFolderPlaceIsNotMoved) {
   EXPECT_FALSE(fs::exists(New("secret")));
   EXPECT_EQ(TempTree::ReadFile(tree.Path("elsewhere/secret")), "not settings");
 }
+
+// Reads through the settings store open the file first; each folder rule must still
+// show on the read that needs it.
+
+class SettingsReads : public FormerSettings {
+protected:
+  std::string Read(const char* key = "W0") { return S(module.GetRegistryTHISAPPExternal("Brakvell", key)); }
+  CKeldModule module;
+};
+
+TEST_F(SettingsReads, ADeletedSettingsFolderIsCreatedAgainOnTheNextRead) {
+  ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Brakvell", "W0", "44000"));
+  ASSERT_EQ(Read(), "44000");
+  fs::remove_all(New());
+  ClearTrace();
+  EXPECT_EQ(Read(), "");
+  EXPECT_TRUE(HasSharedAccess(New()));
+  EXPECT_NE(Trace().find("Path " + New() + " Does Not Exists - Creating"), std::string::npos) << Trace();
+  EXPECT_FALSE(fs::exists(New("BRK.keldf")));  // reading creates no file
+}
+
+TEST_F(SettingsReads, AFormerFolderAppearingBetweenTwoReadsIsMovedOnTheNext) {
+  ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Brakvell", "W0", "44000"));
+  ASSERT_EQ(Read(), "44000");
+  // The store's own file opens, yet the former folder's files move on this read.
+  TempTree::WriteFile(Former("TSL.keldf"), "[RootKey]\r\nW0=41000\r\n");
+  EXPECT_EQ(Read(), "44000");
+  EXPECT_FALSE(fs::exists(Former()));
+  EXPECT_EQ(S(module.GetRegistryTHISAPPExternal("Tessaloft32", "W0")), "41000");
+}
+
+TEST_F(SettingsReads, AFormerFolderHoldingTheStoreIsReadFromItsNewPlace) {
+  TempTree::WriteFile(Former("BRK.keldf"), "[RootKey]\r\nW0=40000\r\n");
+  EXPECT_EQ(Read(), "40000");
+  EXPECT_FALSE(fs::exists(Former()));
+  EXPECT_TRUE(fs::exists(New("BRK.keldf")));
+}
+
+TEST_F(SettingsReads, AFileAnotherProcessCreatedIsRead) {
+  ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Tessaloft32", "W0", "1"));  // the folder exists
+  EXPECT_EQ(Read(), "");
+  pid_t child = fork();
+  if (child == 0) {
+    CKeldModule other;
+    _exit(other.SetRegistryTHISAPPExternal("Brakvell", "W0", "45000") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(Read(), "45000");
+}

@@ -46,6 +46,15 @@ TEST(ShellFolder, CreatesAMissingFolderOnlyWhenAsked) {
   EXPECT_TRUE(fs::is_directory(tree.Path("new/common")));
 }
 
+TEST(ShellFolder, WithoutVerifyingAMissingFolderIsNamedAndNotCreated) {
+  TempTree tree;
+  setenv("KELD_COMMON_FILES", tree.Path("new/common").c_str(), 1);
+  EXPECT_EQ(Folder(CSIDL_PROGRAM_FILES_COMMON | CSIDL_FLAG_DONT_VERIFY, FALSE), tree.Path("new/common"));
+  EXPECT_FALSE(fs::exists(tree.Path("new")));
+  setenv("KELD_COMMON_FILES", "relative/path", 1);
+  EXPECT_EQ(Folder(CSIDL_PROGRAM_FILES_COMMON | CSIDL_FLAG_DONT_VERIFY, FALSE), "(failed)");
+}
+
 TEST(ShellFolder, UnusableSettingsMakeTheFolderUnavailable) {
   TempTree tree;
   TempTree::WriteFile(tree.Path("plain"), "x");

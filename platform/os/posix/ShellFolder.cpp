@@ -119,8 +119,9 @@ BOOL SHGetSpecialFolderPathA(HWND, char* path, int csidl, BOOL create) {
     return FALSE;
   }
   path[0] = '\0';
+  const bool verify = !(csidl & CSIDL_FLAG_DONT_VERIFY);
   if (csidl & CSIDL_FLAG_CREATE) create = TRUE;
-  std::string folder = FolderOf(csidl & ~CSIDL_FLAG_CREATE);
+  std::string folder = FolderOf(csidl & ~(CSIDL_FLAG_CREATE | CSIDL_FLAG_DONT_VERIFY));
   if (folder.empty() || folder[0] != '/') {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
@@ -130,7 +131,7 @@ BOOL SHGetSpecialFolderPathA(HWND, char* path, int csidl, BOOL create) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return FALSE;
   }
-  if (!IsFolder(folder)) {
+  if (verify && !IsFolder(folder)) {
     if (!create) {
       SetLastError(ERROR_PATH_NOT_FOUND);
       return FALSE;
