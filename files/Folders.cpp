@@ -107,13 +107,16 @@ bool IsFolderToMove(const CString& former) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The former settings folder inside the family root folder (root ends in a separator).
+CString FormerSettingsFolderIn(const CString& root) { return root + kFormerSettingsFolder; }
+
 }  // namespace
 
 void MoveFormerSettingsFolder(const CString& newFolder) {
   if (newFolder.IsEmpty()) return;
   CString root = CKeldModule::GetVornRootDir();
   if (root.IsEmpty()) return;
-  CString former = root + kFormerSettingsFolder;
+  CString former = FormerSettingsFolderIn(root);
   if (!IsFolderToMove(former)) return;
 
   // Moved settings must stay writable for every user, as new ones are. Files
@@ -144,7 +147,7 @@ CString SettledSettingsFolder() {
   CString base(buffer);
   // The move happens on the first access that finds the former folder, so its
   // test stays on every read.
-  if (IsFolderToMove(JoinFolder(base, kCompanyFolder) + kFormerSettingsFolder)) return CString();
+  if (IsFolderToMove(FormerSettingsFolderIn(JoinFolder(base, kCompanyFolder)))) return CString();
   return JoinFolder(base, kSettingsFolder);
 }
 

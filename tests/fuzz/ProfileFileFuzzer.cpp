@@ -9,6 +9,8 @@
 #include "platform/os/posix/ProfileFile.h"
 #include "platform/os/ProfileParser.h"
 
+#include "ProfileFuzzInput.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -61,13 +63,11 @@ std::string Get(const char* section, const char* key, DWORD size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
-  const unsigned op = data[0];
-  const std::size_t split = size - 2 == 0 ? 0 : data[1] % (size - 2 + 1);
-  std::string text(reinterpret_cast<const char*>(data + 2), split);
-  std::string value(reinterpret_cast<const char*>(data + 2 + split), size - 2 - split);
-  for (char& c : value)
-    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+  ProfileFuzzInput input;
+  if (!SplitProfileFuzzInput(data, size, true, input)) return 0;
+  const unsigned op = input.op;
+  std::string& text = input.text;
+  std::string& value = input.value;
   if ((op & 0x40) && !text.empty())
     while (text.size() <= static_cast<size_t>(kMaxProfileFileSize)) text += text;
   const bool tooLarge = text.size() > static_cast<size_t>(kMaxProfileFileSize);

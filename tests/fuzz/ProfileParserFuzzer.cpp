@@ -3,6 +3,8 @@
 // crashing, each edit must do what it says and leave every other lookup alone.
 #include "platform/os/ProfileParser.h"
 
+#include "ProfileFuzzInput.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -80,13 +82,11 @@ bool PlainLetters(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
-  const unsigned op = data[0];
-  const std::size_t split = size - 2 == 0 ? 0 : data[1] % (size - 2 + 1);
-  std::string text(reinterpret_cast<const char*>(data + 2), split);
-  std::string value(reinterpret_cast<const char*>(data + 2 + split), size - 2 - split);
-  for (char& c : value)
-    if (c == '\r' || c == '\n') c = ' ';
+  ProfileFuzzInput input;
+  if (!SplitProfileFuzzInput(data, size, false, input)) return 0;
+  const unsigned op = input.op;
+  std::string& text = input.text;
+  std::string& value = input.value;
 
   const char* section = (op & 0x10) ? "rootkey" : "RootKey";
   const char* key = (op & 0x20) ? "w0" : "W0";
