@@ -8,6 +8,7 @@ include(ExternalProject)
 set(KELD_HOST_TOOLS_DIR "${CMAKE_BINARY_DIR}/host-tools")
 set(KELD_MAKE_BITMAPS "${KELD_HOST_TOOLS_DIR}/keld_make_bitmaps")
 set(KELD_MAKE_DIALOG_SCRIPT "${KELD_HOST_TOOLS_DIR}/keld_make_dialog_script")
+set(KELD_MAKE_QUOTED_DIALOG_SCRIPT "${KELD_HOST_TOOLS_DIR}/keld_make_quoted_dialog_script")
 ExternalProject_Add(keld_host_tools
   SOURCE_DIR "${PROJECT_SOURCE_DIR}/res/tools"
   BINARY_DIR "${KELD_HOST_TOOLS_DIR}"
@@ -16,10 +17,11 @@ ExternalProject_Add(keld_host_tools
     -DKELD_WERROR=${KELD_WERROR}
     "-DKELD_BUILD_INCLUDE=${KELD_BUILD_INCLUDE}"
     "-DKELD_SETTINGS_INCLUDE=${CMAKE_BINARY_DIR}/generated"
+    -DKELD_HOST_FIXTURES=${KELD_BUILD_TESTS}
   INSTALL_COMMAND ""
   # Its own build decides what is out of date (a changed template or drawing).
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS "${KELD_MAKE_BITMAPS}" "${KELD_MAKE_DIALOG_SCRIPT}")
+  BUILD_BYPRODUCTS "${KELD_MAKE_BITMAPS}" "${KELD_MAKE_DIALOG_SCRIPT}" "${KELD_MAKE_QUOTED_DIALOG_SCRIPT}")
 
 include("${PROJECT_SOURCE_DIR}/res/tools/BitmapInputs.cmake")
 set(KELD_RESOURCE_DIR "${CMAKE_BINARY_DIR}/res")

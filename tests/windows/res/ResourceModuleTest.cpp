@@ -5,9 +5,11 @@
 #include "res/ResourceIds.h"
 #include "tests/windows/res/DialogTemplateReader.h"
 #include "tests/windows/res/PngPicture.h"
+#include "tests/windows/res/QuotedDialogFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -127,36 +129,48 @@ TEST_F(ResourceModuleTest, SizesAreThoseTheDialogsDrawOn) {
   }
 }
 
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void ExpectSameDialog(const std::string& raw, const DLGTEMPLATE_K& d) {
+  std::optional<ReadDialog> got = ReadDialogTemplateEx(raw.data(), raw.size());
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->style, d.style);
+  EXPECT_EQ(got->exStyle, d.exStyle);
+  EXPECT_EQ(std::vector<short>({got->x, got->y, got->cx, got->cy}), std::vector<short>({d.x, d.y, d.cx, d.cy}));
+  EXPECT_EQ(got->menu, "");
+  EXPECT_EQ(got->windowClass, "");
+  EXPECT_EQ(got->caption, d.caption);
+  EXPECT_EQ(got->pointSize, d.pointSize);
+  EXPECT_EQ(got->weight, d.weight);
+  EXPECT_EQ(got->italic, 0);
+  EXPECT_EQ(got->faceName, d.faceName);
+  ASSERT_EQ(got->items.size(), static_cast<std::size_t>(d.itemCount));
+  for (int i = 0; i < d.itemCount; ++i) {
+    const DLGITEMTEMPLATE_K& w = d.items[i];
+    const ReadDialogItem& g = got->items[static_cast<std::size_t>(i)];
+    SCOPED_TRACE("control " + std::to_string(w.id));
+    EXPECT_EQ(g.id, w.id);
+    EXPECT_EQ(Upper(g.className), Upper(w.className));  // the system's class names ignore case
+    EXPECT_EQ(g.text, w.text);
+    EXPECT_EQ(g.style, w.style);
+    EXPECT_EQ(g.exStyle, w.exStyle);
+    EXPECT_EQ(std::vector<short>({g.x, g.y, g.cx, g.cy}), std::vector<short>({w.x, w.y, w.cx, w.cy}));
+  }
+}
+
 TEST_F(ResourceModuleTest, DialogTemplatesReadBackAsTheTable) {
   for (const keld::res::NumberedDialog& want : keld::res::kDialogs) {
     SCOPED_TRACE("dialog " + std::to_string(want.id));
-    std::string raw = Resource(RT_DIALOG, want.id);
-    std::optional<ReadDialog> got = ReadDialogTemplateEx(raw.data(), raw.size());
-    ASSERT_TRUE(got);
-    const DLGTEMPLATE_K& d = *want.dialog;
-    EXPECT_EQ(got->style, d.style);
-    EXPECT_EQ(got->exStyle, d.exStyle);
-    EXPECT_EQ(std::vector<short>({got->x, got->y, got->cx, got->cy}), std::vector<short>({d.x, d.y, d.cx, d.cy}));
-    EXPECT_EQ(got->menu, "");
-    EXPECT_EQ(got->windowClass, "");
-    EXPECT_EQ(got->caption, d.caption);
-    EXPECT_EQ(got->pointSize, d.pointSize);
-    EXPECT_EQ(got->weight, d.weight);
-    EXPECT_EQ(got->italic, 0);
-    EXPECT_EQ(got->faceName, d.faceName);
-    ASSERT_EQ(got->items.size(), static_cast<std::size_t>(d.itemCount));
-    for (int i = 0; i < d.itemCount; ++i) {
-      const DLGITEMTEMPLATE_K& w = d.items[i];
-      const ReadDialogItem& g = got->items[static_cast<std::size_t>(i)];
-      SCOPED_TRACE("control " + std::to_string(w.id));
-      EXPECT_EQ(g.id, w.id);
-      EXPECT_EQ(g.className, w.className);
-      EXPECT_EQ(g.text, w.text);
-      EXPECT_EQ(g.style, w.style);
-      EXPECT_EQ(g.exStyle, w.exStyle);
-      EXPECT_EQ(std::vector<short>({g.x, g.y, g.cx, g.cy}), std::vector<short>({w.x, w.y, w.cx, w.cy}));
-    }
+    ExpectSameDialog(Resource(RT_DIALOG, want.id), *want.dialog);
   }
+}
+
+// Quotes, backslashes, a caption and a class by name come through the script whole.
+TEST_F(ResourceModuleTest, ScriptTextsKeepWhatTheScriptEscapes) {
+  ExpectSameDialog(Resource(RT_DIALOG, kQuotedDialogId), kQuotedDialog);
 }
 
 }  // namespace
