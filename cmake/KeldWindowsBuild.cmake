@@ -28,6 +28,9 @@ target_sources(keld_os PRIVATE
 add_library(OstrelKeldPortable STATIC)
 target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os)
 
+# The dialog templates and bitmaps as resources (keld_resources) for the DLL.
+include(KeldWindowsResources)
+
 if(KELD_BUILD_TESTS)
   enable_testing()
   include(KeldGoogleTestSources)
@@ -50,4 +53,5 @@ if(KELD_BUILD_TESTS)
   keld_add_windows_test(path_rules_tests tests/windows/PathRulesTest.cpp)
   set_property(SOURCE tests/classlib/OleDateTimeTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
+  add_subdirectory(tests/windows/res)
 endif()

@@ -11,6 +11,8 @@ test_packages=(libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev xvf
 # The cross build for Windows and its run under Wine (GoogleTest built from sources).
 windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
   googletest)
+# Its bitmaps are drawn on the build machine, as in the Linux build.
+windows_packages+=(g++ pkg-config libcairo2-dev fonts-dejavu-core)
 
 case "${1:-build}" in
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
