@@ -15,6 +15,11 @@ target_sources(keld_classlib PRIVATE
   platform/classlib/OleDateTime.cpp
   platform/classlib/InternetSession.cpp
   platform/classlib/win32/LocalTime.cpp)
+# The internet session over WinInet.
+target_sources(keld_classlib PRIVATE
+  platform/classlib/HttpRequestRules.cpp
+  platform/classlib/win32/InternetSessionWinInet.cpp)
+target_link_libraries(keld_classlib PRIVATE wininet)
 
 # The INI engine without its file layer (ProfileStorage.h has no Windows side yet).
 keld_add_layer(keld_os)
@@ -49,5 +54,11 @@ if(KELD_BUILD_TESTS)
   keld_add_windows_test(profile_parser_tests tests/os/ProfileParserTest.cpp)
   keld_add_windows_test(path_rules_tests tests/windows/PathRulesTest.cpp)
   set_property(SOURCE tests/classlib/OleDateTimeTest.cpp APPEND PROPERTY COMPILE_OPTIONS
+    -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
+  # The transport against the loopback servers, the same suite as on Linux.
+  keld_add_windows_test(classlib_internet_tests tests/classlib/InternetSessionTest.cpp)
+  target_include_directories(classlib_internet_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
+  target_link_libraries(classlib_internet_tests PRIVATE ws2_32)
+  set_property(SOURCE tests/classlib/InternetSessionTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
 endif()

@@ -1,6 +1,7 @@
-#include <OstrelKeld/classlib/InternetSession.h>
-
+// First: on Windows the sockets' header must come before windows.h.
 #include "LoopbackServers.h"
+
+#include <OstrelKeld/classlib/InternetSession.h>
 
 #include <gtest/gtest.h>
 
