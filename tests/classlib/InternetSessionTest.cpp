@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -13,10 +14,10 @@ struct Session : ::testing::Test {
   void SetUp() override { setenv("no_proxy", "127.0.0.1", 1); }
 
   // The response to url, or the error code of the exception thrown instead.
-  std::unique_ptr<CHttpFile> Open(const std::string& url, DWORD* error = nullptr) {
+  std::unique_ptr<CHttpFile> Open(const std::string& url, DWORD* error = nullptr, const char* headers = nullptr) {
     CInternetSession session("KeldTest/1");
     try {
-      return std::unique_ptr<CHttpFile>(session.OpenURL(url.c_str()));
+      return std::unique_ptr<CHttpFile>(session.OpenURL(url.c_str(), 1, INTERNET_FLAG_TRANSFER_ASCII, headers));
     } catch (CInternetException* e) {
       if (error) *error = e->m_dwError;
       e->Delete();
@@ -69,6 +70,33 @@ TEST_F(Session, SendsTheAgentAndReportsErrorStatusesAsResponses) {
   ASSERT_TRUE(file);
   EXPECT_EQ(Status(*file), 404u);
   EXPECT_EQ(server.Agents(), std::vector<std::string>{"KeldTest/1"});
+}
+
+// A line with a stray line end of its own is dropped whole, so it cannot smuggle in
+// a header; the caller's credentials do not follow a redirect to another site.
+TEST_F(Session, SendsTheCallersHeaderLinesToTheirSiteOnly) {
+  LoopbackHttpServer other;
+  other.Serve("/there", 200, "6.0\n");
+  other.Start();
+  server.Redirect("/here", 302, other.BaseURL() + "/there");
+  server.Start();
+  auto file = Open(server.BaseURL() + "/here", nullptr,
+                   "X-Keld-Site: one\r\nAuthorization: Basic a2VsZDprZWxk\r\nX-Keld-Bad: 1\nX-Keld-Smuggled: 2\r\n");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(Status(*file), 200u);
+  const auto first = server.Requests();
+  const auto second = other.Requests();
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(first[0].Header("X-Keld-Site"), "one");
+  EXPECT_EQ(first[0].Header("Authorization"), "Basic a2VsZDprZWxk");
+  EXPECT_EQ(second[0].Header("X-Keld-Site"), "one");
+  EXPECT_EQ(second[0].Header("Authorization"), "");
+  for (const auto& request : {first[0], second[0]}) {
+    EXPECT_EQ(request.Header("User-Agent"), "KeldTest/1");
+    EXPECT_EQ(request.Header("X-Keld-Bad"), "");
+    EXPECT_EQ(request.Header("X-Keld-Smuggled"), "");
+  }
 }
 
 TEST_F(Session, FollowsFiveRedirectsAndShowsTheSixth) {
@@ -144,6 +172,20 @@ TEST_F(Session, FailuresToReachTheSiteThrow) {
     DWORD error = 0;
     EXPECT_FALSE(Open(c.url, &error)) << c.url;
     EXPECT_EQ(error, c.error) << c.url;
+  }
+}
+
+// However the site stalls, the request ends within its bound of 5 s (the test allows
+// for a loaded machine) with a time-out.
+TEST_F(Session, ASiteThatStallsTimesOut) {
+  LoopbackSocket silent(true);
+  DrippingServer drip;
+  for (const std::string& url : {silent.BaseURL() + "/SW/x.txt", drip.BaseURL() + "/SW/x.txt"}) {
+    const auto start = std::chrono::steady_clock::now();
+    DWORD error = 0;
+    EXPECT_FALSE(Open(url, &error)) << url;
+    EXPECT_EQ(error, ERROR_INTERNET_TIMEOUT) << url;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << url;
   }
 }
 
