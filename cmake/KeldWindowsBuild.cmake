@@ -61,4 +61,12 @@ if(KELD_BUILD_TESTS)
   target_link_libraries(classlib_internet_tests PRIVATE ws2_32)
   set_property(SOURCE tests/classlib/InternetSessionTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
+  # A hung name lookup, in a private network namespace with a silent name server.
+  add_executable(silent_resolver_tests tests/windows/SilentResolverTest.cpp)
+  target_link_libraries(silent_resolver_tests PRIVATE OstrelKeldPortable GTest::gtest_main)
+  keld_set_warnings(silent_resolver_tests)
+  add_test(NAME windows_silent_resolver
+    COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/silent-resolver.sh" ${CMAKE_CROSSCOMPILING_EMULATOR}
+            "$<TARGET_FILE:silent_resolver_tests>")
+  set_tests_properties(windows_silent_resolver PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
 endif()
