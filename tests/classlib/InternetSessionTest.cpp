@@ -12,6 +12,7 @@ namespace {
 
 struct Session : ::testing::Test {
   void SetUp() override { setenv("no_proxy", "127.0.0.1", 1); }
+  void TearDown() override { setenv("http_proxy", "", 1); }
 
   // The response to url, or the error code of the exception thrown instead.
   std::unique_ptr<CHttpFile> Open(const std::string& url, DWORD* error = nullptr, const char* headers = nullptr) {
@@ -195,6 +196,56 @@ TEST_F(Session, ARedirectCannotLeaveTheWeb) {
   DWORD error = 0;
   EXPECT_FALSE(Open(server.BaseURL() + "/local", &error));
   EXPECT_EQ(error, ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+}
+
+// The access type decides whether the machine's proxy, the caller's or none is used.
+TEST_F(Session, GoesThroughTheProxyItsAccessTypeNames) {
+  LoopbackHttpServer proxy;
+  proxy.Start();
+  server.Serve("/x", 200, "1\n");
+  server.Start();
+  const std::string url = server.BaseURL() + "/x";
+  const std::string proxyAddress = "127.0.0.1:" + std::to_string(proxy.Port());
+  struct Case {
+    const char* what;
+    DWORD access;
+    const char* noProxy;
+    const char* bypass;
+    bool viaProxy;
+  } cases[] = {
+#ifndef _WIN32
+      // Wine reads the machine's proxy from the environment once a process, and
+      // Windows from its own settings, never from what a test changes.
+      {"the machine's proxy", INTERNET_OPEN_TYPE_PRECONFIG, "", nullptr, true},
+      {"the machine's proxy, bypassed", INTERNET_OPEN_TYPE_PRECONFIG, "127.0.0.1", nullptr, false},
+#endif
+      {"no proxy", INTERNET_OPEN_TYPE_DIRECT, "", nullptr, false},
+      {"the caller's proxy", INTERNET_OPEN_TYPE_PROXY, "", nullptr, true},
+      {"the caller's proxy, bypassed", INTERNET_OPEN_TYPE_PROXY, "", "127.0.0.1", false},
+  };
+  setenv("http_proxy", ("http://" + proxyAddress).c_str(), 1);
+  for (const Case& c : cases) {
+    setenv("no_proxy", c.noProxy, 1);
+    const std::size_t before = proxy.Paths().size();
+    CInternetSession session("KeldTest/1", 1, c.access, c.access == INTERNET_OPEN_TYPE_PROXY ? proxyAddress.c_str() : nullptr,
+                             c.bypass);
+    DWORD status = 0;
+    try {
+      std::unique_ptr<CHttpFile> file(session.OpenURL(url.c_str()));
+      file->QueryInfoStatusCode(status);
+    } catch (CInternetException* e) {
+      e->Delete();
+    }
+    const auto asked = proxy.Paths();
+    if (c.viaProxy) {
+      ASSERT_EQ(asked.size(), before + 1) << c.what;
+      EXPECT_EQ(asked.back(), url) << c.what;
+      EXPECT_EQ(status, 404u) << c.what;
+    } else {
+      EXPECT_EQ(asked.size(), before) << c.what;
+      EXPECT_EQ(status, 200u) << c.what;
+    }
+  }
 }
 
 TEST_F(Session, ExceptionsCarryAMessage) {
