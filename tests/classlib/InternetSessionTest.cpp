@@ -119,6 +119,7 @@ TEST_F(Session, FollowsFiveRedirectsAndShowsTheSixth) {
 TEST_F(Session, ARedirectBeyondTheLimitIsTheResponse) {
   server.Redirect(R"(/loop)", 307, "/loop");
   server.Redirect("/bare", 301, "");
+  server.Serve("/choices", 300, "6.0.0.0\n");
   server.Start();
   auto loop = Open(server.BaseURL() + "/loop");
   ASSERT_TRUE(loop);
@@ -128,6 +129,12 @@ TEST_F(Session, ARedirectBeyondTheLimitIsTheResponse) {
   auto bare = Open(server.BaseURL() + "/bare");
   ASSERT_TRUE(bare);
   EXPECT_EQ(Status(*bare), 301u);
+  // Naming no target, it is read like any other response.
+  auto choices = Open(server.BaseURL() + "/choices");
+  ASSERT_TRUE(choices);
+  EXPECT_EQ(Status(*choices), 300u);
+  ASSERT_TRUE(choices->ReadString(line));
+  EXPECT_EQ(line, "6.0.0.0");
 }
 
 // Of a body past the cap only the whole lines within its first 64 KiB are read; the

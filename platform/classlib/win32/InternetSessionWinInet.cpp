@@ -200,10 +200,11 @@ DWORD Fetch(Request& request) {
       return FailureOf(request);
     request.status = status;
     request.finalUrl = url;
-    if (status >= 300 && status < 400) {
-      const std::string location = LocationOf(file.get());
-      // As on every system: a redirect that cannot be followed is the response.
-      if (location.empty() || hop == CInternetSession::kMaxRedirects) return 0;
+    // As on every system: a redirect that cannot be followed is the response, with
+    // its body when it names no target, without one past the limit.
+    const std::string location = status >= 300 && status < 400 ? LocationOf(file.get()) : std::string();
+    if (!location.empty()) {
+      if (hop == CInternetSession::kMaxRedirects) return 0;
       url = Resolve(url, location);
       continue;
     }
