@@ -15,6 +15,11 @@ target_sources(keld_classlib PRIVATE
   platform/classlib/OleDateTime.cpp
   platform/classlib/InternetSession.cpp
   platform/classlib/win32/LocalTime.cpp)
+# The internet session over WinInet.
+target_sources(keld_classlib PRIVATE
+  platform/classlib/HttpRequestRules.cpp
+  platform/classlib/win32/InternetSessionWinInet.cpp)
+target_link_libraries(keld_classlib PRIVATE wininet)
 
 # The INI engine without its file layer (ProfileStorage.h has no Windows side yet).
 keld_add_layer(keld_os)
@@ -54,4 +59,18 @@ if(KELD_BUILD_TESTS)
   set_property(SOURCE tests/classlib/OleDateTimeTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
   add_subdirectory(tests/windows/res)
+  # The transport against the loopback servers, the same suite as on Linux.
+  keld_add_windows_test(classlib_internet_tests tests/classlib/InternetSessionTest.cpp)
+  target_include_directories(classlib_internet_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
+  target_link_libraries(classlib_internet_tests PRIVATE ws2_32)
+  set_property(SOURCE tests/classlib/InternetSessionTest.cpp APPEND PROPERTY COMPILE_OPTIONS
+    -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
+  # A hung name lookup, in a private network namespace with a silent name server.
+  add_executable(silent_resolver_tests tests/windows/SilentResolverTest.cpp)
+  target_link_libraries(silent_resolver_tests PRIVATE OstrelKeldPortable GTest::gtest_main)
+  keld_set_warnings(silent_resolver_tests)
+  add_test(NAME windows_silent_resolver
+    COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/silent-resolver.sh" ${CMAKE_CROSSCOMPILING_EMULATOR}
+            "$<TARGET_FILE:silent_resolver_tests>")
+  set_tests_properties(windows_silent_resolver PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
 endif()

@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ pkg-config libcurl4-openssl-dev libcairo2-dev
   libfontconfig-dev libfreetype-dev libx11-dev libxrandr-dev libacl1-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-liberation2)
-test_packages=(libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev xvfb xdotool openbox x11-utils
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox x11-utils
   dpkg-dev imagemagick acl util-linux clang libclang-rt-14-dev)
 # The cross build for Windows and its run under Wine (GoogleTest built from sources).
 windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64

@@ -1,6 +1,8 @@
 // The internet session classes' parts that do not depend on the transport.
 #include <OstrelKeld/classlib/InternetSession.h>
 
+#include <OstrelKeld/classlib/WinApp.h>
+
 #include <cstring>
 
 
@@ -66,3 +68,18 @@ void CHttpFile::Close() {
   m_nReadPos = 0;
 }
 
+CInternetSession::CInternetSession(const char* agent, DWORD_PTR context, DWORD accessType, const char* proxyName,
+                                   const char* proxyBypass, DWORD /*flags*/)
+    : m_dwContext(context), m_dwAccessType(accessType) {
+  if (agent && *agent) {
+    m_strAgent = agent;
+  } else if (CWinApp* app = AfxGetApp()) {
+    m_strAgent = app->m_pszAppName;
+  }
+  if (proxyName) m_strProxyName = proxyName;
+  if (proxyBypass) m_strProxyBypass = proxyBypass;
+}
+
+CInternetSession::~CInternetSession() { Close(); }
+
+void CInternetSession::Close() {}

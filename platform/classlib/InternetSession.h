@@ -1,9 +1,10 @@
 // CInternetSession, CHttpFile and CInternetException: the class library's internet
 // session classes, for fetching small documents over HTTP or HTTPS.
 //
-// What WinInet would take from the machine and its defaults is fixed here: the proxy
-// comes from the environment (http_proxy, https_proxy, no_proxy, as curl reads
-// them), redirects are followed up to kMaxRedirects, and the waiting is bounded
+// The same on every system: the proxy is the one the access type names (the
+// machine's is the system's setting on Windows and the environment's http_proxy,
+// https_proxy, no_proxy elsewhere, as curl reads them), redirects are followed up to
+// kMaxRedirects and only to http and https, and the waiting is bounded
 // (kConnectTimeoutMs to connect, kRequestTimeoutMs for the whole request, name
 // resolution included), because callers run this in front of a user's window.
 // Only the whole lines within the first kMaxBodyBytes of a body are kept.

@@ -1,21 +1,24 @@
-#include <OstrelKeld/classlib/InternetSession.h>
-
+// First: on Windows the sockets' header must come before windows.h.
 #include "LoopbackServers.h"
+
+#include <OstrelKeld/classlib/InternetSession.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
 
 struct Session : ::testing::Test {
   void SetUp() override { setenv("no_proxy", "127.0.0.1", 1); }
+  void TearDown() override { setenv("http_proxy", "", 1); }
 
   // The response to url, or the error code of the exception thrown instead.
-  std::unique_ptr<CHttpFile> Open(const std::string& url, DWORD* error = nullptr) {
+  std::unique_ptr<CHttpFile> Open(const std::string& url, DWORD* error = nullptr, const char* headers = nullptr) {
     CInternetSession session("KeldTest/1");
     try {
-      return std::unique_ptr<CHttpFile>(session.OpenURL(url.c_str()));
+      return std::unique_ptr<CHttpFile>(session.OpenURL(url.c_str(), 1, INTERNET_FLAG_TRANSFER_ASCII, headers));
     } catch (CInternetException* e) {
       if (error) *error = e->m_dwError;
       e->Delete();
@@ -70,6 +73,33 @@ TEST_F(Session, SendsTheAgentAndReportsErrorStatusesAsResponses) {
   EXPECT_EQ(server.Agents(), std::vector<std::string>{"KeldTest/1"});
 }
 
+// A line with a stray line end of its own is dropped whole, so it cannot smuggle in
+// a header; the caller's credentials do not follow a redirect to another site.
+TEST_F(Session, SendsTheCallersHeaderLinesToTheirSiteOnly) {
+  LoopbackHttpServer other;
+  other.Serve("/there", 200, "6.0\n");
+  other.Start();
+  server.Redirect("/here", 302, other.BaseURL() + "/there");
+  server.Start();
+  auto file = Open(server.BaseURL() + "/here", nullptr,
+                   "X-Keld-Site: one\r\nAuthorization: Basic a2VsZDprZWxk\r\nX-Keld-Bad: 1\nX-Keld-Smuggled: 2\r\n");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(Status(*file), 200u);
+  const auto first = server.Requests();
+  const auto second = other.Requests();
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(first[0].Header("X-Keld-Site"), "one");
+  EXPECT_EQ(first[0].Header("Authorization"), "Basic a2VsZDprZWxk");
+  EXPECT_EQ(second[0].Header("X-Keld-Site"), "one");
+  EXPECT_EQ(second[0].Header("Authorization"), "");
+  for (const auto& request : {first[0], second[0]}) {
+    EXPECT_EQ(request.Header("User-Agent"), "KeldTest/1");
+    EXPECT_EQ(request.Header("X-Keld-Bad"), "");
+    EXPECT_EQ(request.Header("X-Keld-Smuggled"), "");
+  }
+}
+
 TEST_F(Session, FollowsFiveRedirectsAndShowsTheSixth) {
   // /five/0 reaches its file in five hops, /six/0 needs six.
   for (int i = 0; i < 5; ++i) server.Redirect("/five/" + std::to_string(i), 302, "/five/" + std::to_string(i + 1));
@@ -89,6 +119,7 @@ TEST_F(Session, FollowsFiveRedirectsAndShowsTheSixth) {
 TEST_F(Session, ARedirectBeyondTheLimitIsTheResponse) {
   server.Redirect(R"(/loop)", 307, "/loop");
   server.Redirect("/bare", 301, "");
+  server.Serve("/choices", 300, "6.0.0.0\n");
   server.Start();
   auto loop = Open(server.BaseURL() + "/loop");
   ASSERT_TRUE(loop);
@@ -98,6 +129,12 @@ TEST_F(Session, ARedirectBeyondTheLimitIsTheResponse) {
   auto bare = Open(server.BaseURL() + "/bare");
   ASSERT_TRUE(bare);
   EXPECT_EQ(Status(*bare), 301u);
+  // Naming no target, it is read like any other response.
+  auto choices = Open(server.BaseURL() + "/choices");
+  ASSERT_TRUE(choices);
+  EXPECT_EQ(Status(*choices), 300u);
+  ASSERT_TRUE(choices->ReadString(line));
+  EXPECT_EQ(line, "6.0.0.0");
 }
 
 // Of a body past the cap only the whole lines within its first 64 KiB are read; the
@@ -146,12 +183,76 @@ TEST_F(Session, FailuresToReachTheSiteThrow) {
   }
 }
 
+// However the site stalls, the request ends within its bound of 5 s (the test allows
+// for a loaded machine) with a time-out.
+TEST_F(Session, ASiteThatStallsTimesOut) {
+  LoopbackSocket silent(true);
+  DrippingServer drip;
+  for (const std::string& url : {silent.BaseURL() + "/SW/x.txt", drip.BaseURL() + "/SW/x.txt"}) {
+    const auto start = std::chrono::steady_clock::now();
+    DWORD error = 0;
+    EXPECT_FALSE(Open(url, &error)) << url;
+    EXPECT_EQ(error, ERROR_INTERNET_TIMEOUT) << url;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << url;
+  }
+}
+
 TEST_F(Session, ARedirectCannotLeaveTheWeb) {
   server.Redirect("/local", 302, "file:///etc/passwd");
   server.Start();
   DWORD error = 0;
   EXPECT_FALSE(Open(server.BaseURL() + "/local", &error));
   EXPECT_EQ(error, ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+}
+
+// The access type decides whether the machine's proxy, the caller's or none is used.
+TEST_F(Session, GoesThroughTheProxyItsAccessTypeNames) {
+  LoopbackHttpServer proxy;
+  proxy.Start();
+  server.Serve("/x", 200, "1\n");
+  server.Start();
+  const std::string url = server.BaseURL() + "/x";
+  const std::string proxyAddress = "127.0.0.1:" + std::to_string(proxy.Port());
+  struct Case {
+    const char* what;
+    DWORD access;
+    const char* noProxy;
+    const char* bypass;
+    bool viaProxy;
+  } cases[] = {
+#ifndef _WIN32
+      // Wine reads the machine's proxy from the environment once a process, and
+      // Windows from its own settings, never from what a test changes.
+      {"the machine's proxy", INTERNET_OPEN_TYPE_PRECONFIG, "", nullptr, true},
+      {"the machine's proxy, bypassed", INTERNET_OPEN_TYPE_PRECONFIG, "127.0.0.1", nullptr, false},
+#endif
+      {"no proxy", INTERNET_OPEN_TYPE_DIRECT, "", nullptr, false},
+      {"the caller's proxy", INTERNET_OPEN_TYPE_PROXY, "", nullptr, true},
+      {"the caller's proxy, bypassed", INTERNET_OPEN_TYPE_PROXY, "", "127.0.0.1", false},
+  };
+  setenv("http_proxy", ("http://" + proxyAddress).c_str(), 1);
+  for (const Case& c : cases) {
+    setenv("no_proxy", c.noProxy, 1);
+    const std::size_t before = proxy.Paths().size();
+    CInternetSession session("KeldTest/1", 1, c.access, c.access == INTERNET_OPEN_TYPE_PROXY ? proxyAddress.c_str() : nullptr,
+                             c.bypass);
+    DWORD status = 0;
+    try {
+      std::unique_ptr<CHttpFile> file(session.OpenURL(url.c_str()));
+      file->QueryInfoStatusCode(status);
+    } catch (CInternetException* e) {
+      e->Delete();
+    }
+    const auto asked = proxy.Paths();
+    if (c.viaProxy) {
+      ASSERT_EQ(asked.size(), before + 1) << c.what;
+      EXPECT_EQ(asked.back(), url) << c.what;
+      EXPECT_EQ(status, 404u) << c.what;
+    } else {
+      EXPECT_EQ(asked.size(), before) << c.what;
+      EXPECT_EQ(status, 200u) << c.what;
+    }
+  }
 }
 
 TEST_F(Session, ExceptionsCarryAMessage) {

@@ -41,9 +41,9 @@ protected:
     elf.notes.push_back({"FDO", 0xcafe1a7e, ElfImage::Payload({"040904b0=5.2.1.0"})});
     TempTree::WriteFile(bin + "/brakvell", elf.Build());
     chmod((bin + "/brakvell").c_str(), 0755);
-    server.Server().Get("/SW/BRAKVELL.txt", [this](const httplib::Request&, httplib::Response& response) {
+    server.Handle("/SW/BRAKVELL.txt", [this] {
       std::lock_guard<std::mutex> lock(mutex);
-      response.set_content(published, "text/plain");
+      return LoopbackReply{200, published, {}};
     });
     server.Start();
     setenv("KELD_WEB_BASE_URL", server.BaseURL().c_str(), 1);

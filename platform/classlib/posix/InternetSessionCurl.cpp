@@ -2,11 +2,10 @@
 // version check needs, and WinInet's error codes.
 #include <OstrelKeld/classlib/InternetSession.h>
 
-#include <OstrelKeld/classlib/WinApp.h>
+#include <OstrelKeld/classlib/HttpRequestRules.h>
 
 #include <curl/curl.h>
 
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -16,24 +15,6 @@ void InitCurlOnce() {
   // curl_global_init is not safe to race; every session goes through here first.
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// WinInet canonicalises a URL before it sends it: blanks, control and 8-bit bytes
-// and the characters a URL may not carry are sent %-escaped. Names of the family's
-// programs hold blanks, so their version files depend on this.
-std::string CanonicalizeUrl(const char* url) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(url); *p; ++p) {
-    if (*p <= 0x20 || *p >= 0x7F || std::strchr("\"<>\\^`{|}", *p)) {
-      out += '%';
-      out += kHex[*p >> 4];
-      out += kHex[*p & 0x0F];
-    } else {
-      out += static_cast<char>(*p);
-    }
-  }
-  return out;
 }
 
 DWORD InternetErrorOf(CURLcode code) {
@@ -98,31 +79,15 @@ struct SlistDeleter {
 
 }  // namespace
 
-CInternetSession::CInternetSession(const char* agent, DWORD_PTR context, DWORD accessType, const char* proxyName,
-                                   const char* proxyBypass, DWORD /*flags*/)
-    : m_dwContext(context), m_dwAccessType(accessType) {
-  if (agent && *agent) {
-    m_strAgent = agent;
-  } else if (CWinApp* app = AfxGetApp()) {
-    m_strAgent = app->m_pszAppName;
-  }
-  if (proxyName) m_strProxyName = proxyName;
-  if (proxyBypass) m_strProxyBypass = proxyBypass;
-  InitCurlOnce();
-}
-
-CInternetSession::~CInternetSession() { Close(); }
-
-void CInternetSession::Close() {}
-
 CHttpFile* CInternetSession::OpenURL(const char* url, DWORD_PTR context, DWORD /*flags*/, const char* headers,
                                      DWORD headersLength) {
+  InitCurlOnce();
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl || !url) throw new CInternetException(ERROR_INTERNET_INTERNAL_ERROR, context);
   CURL* h = curl.get();
   Transfer transfer;
 
-  const std::string canonical = CanonicalizeUrl(url);
+  const std::string canonical = keld::internet::CanonicalizeUrl(url);
   curl_easy_setopt(h, CURLOPT_URL, canonical.c_str());
   // Only the web: neither the caller's URL nor a server's redirect may reach a local
   // file or another protocol.
@@ -150,34 +115,20 @@ CHttpFile* CInternetSession::OpenURL(const char* url, DWORD_PTR context, DWORD /
   }
 
   std::unique_ptr<curl_slist, SlistDeleter> headerList;
-  if (headers && *headers) {
-    std::string all = headersLength == static_cast<DWORD>(-1) ? std::string(headers) : std::string(headers, headersLength);
-    std::size_t start = 0;
-    while (start < all.size()) {
-      std::size_t end = all.find("\r\n", start);
-      if (end == std::string::npos) end = all.size();
-      std::string one = all.substr(start, end - start);
-      if (!one.empty() && one.find_first_of("\r\n") == std::string::npos) {
-        curl_slist* grown = curl_slist_append(headerList.get(), one.c_str());
-        if (grown) {
-          headerList.release();
-          headerList.reset(grown);
-        }
-      }
-      start = end + 2;
+  for (const std::string& one : keld::internet::ExtraHeaderLines(headers, headersLength)) {
+    curl_slist* grown = curl_slist_append(headerList.get(), one.c_str());
+    if (grown) {
+      headerList.release();
+      headerList.reset(grown);
     }
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
   }
+  if (headerList) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
 
   CURLcode code = curl_easy_perform(h);
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_WRITE_ERROR && transfer.capped) code = CURLE_OK;
-  // A line cut by the cap is not the line the server sent: keep whole lines only.
-  if (transfer.capped) {
-    const std::size_t lastEnd = transfer.body.find_last_of("\r\n");
-    transfer.body.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
-  }
+  if (transfer.capped) keld::internet::KeepWholeLines(transfer.body);
   if (code == CURLE_TOO_MANY_REDIRECTS && status >= 300 && status < 400) {
     // As WinInet does: a redirect that cannot be followed is the response.
     transfer.body.clear();

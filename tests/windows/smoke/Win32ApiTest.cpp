@@ -1,7 +1,7 @@
 // The Win32 calls the Windows backends will rest on, checked under this Wine.
 // Each test records what the system gave (RecordProperty shows in the XML output,
 // and the values are printed for the log).
-#include "LoopbackHttpServer.h"
+#include "LoopbackServers.h"
 
 #include <windows.h>
 #include <aclapi.h>
@@ -252,12 +252,13 @@ void SetTimeout(HINTERNET session, DWORD option, DWORD ms)
 
 TEST(WinInet, ReadsABodyFromALoopbackServer)
 {
-    LoopbackHttpServer server("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n"
-                              "Content-Length: 5\r\n\r\n5.2.1");
+    LoopbackHttpServer server;
+    server.Serve("/version.txt", 200, "5.2.1");
+    server.Start();
     Internet session(InternetOpenA("KeldSmoke/1.0", INTERNET_OPEN_TYPE_DIRECT, nullptr,
                                    nullptr, 0));
     ASSERT_NE(session.handle, nullptr);
-    Internet request(InternetOpenUrlA(session.handle, server.Url("/version.txt").c_str(),
+    Internet request(InternetOpenUrlA(session.handle, (server.BaseURL() + "/version.txt").c_str(),
                                       nullptr, 0,
                                       INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
     ASSERT_NE(request.handle, nullptr) << GetLastError();
@@ -277,7 +278,7 @@ TEST(WinInet, ReadsABodyFromALoopbackServer)
 // set on the request handle it ends the wait.
 TEST(WinInet, ReceiveTimeoutOnTheRequestEndsASilentServersRequest)
 {
-    LoopbackHttpServer silent("");
+    LoopbackSocket silent(true);
     Internet session(InternetOpenA("KeldSmoke/1.0", INTERNET_OPEN_TYPE_DIRECT, nullptr,
                                    nullptr, 0));
     ASSERT_NE(session.handle, nullptr);
