@@ -7,7 +7,7 @@
 //       process wrote so far. Prints the counts of lost keys and broken reads.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/posix/ProfileFile.h"
+#include "platform/os/ProfileStorage.h"
 #include "platform/os/ProfileParser.h"
 
 #include <cstdio>
