@@ -1,0 +1,24 @@
+# The INI engine's suites in the Windows build: the engine as callers see it, its
+# Win32 file layer, writers in several processes, and files passed between this
+# build and the Linux one.
+
+# The private folder trees of the Linux suites, over the Windows runtime.
+add_library(keld_windows_test_support STATIC tests/support/TempTree.cpp)
+target_include_directories(keld_windows_test_support PUBLIC "${PROJECT_SOURCE_DIR}/tests/support")
+target_compile_options(keld_windows_test_support PRIVATE
+  -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
+keld_set_warnings(keld_windows_test_support)
+
+# The writer helper of the Linux suites; the tests start it beside themselves.
+add_executable(keld_profile_writer tests/os/ProfileWriter.cpp)
+target_link_libraries(keld_profile_writer PRIVATE OstrelKeldPortable)
+keld_set_warnings(keld_profile_writer)
+
+keld_add_windows_test(profile_tests
+  tests/os/ProfileTest.cpp
+  tests/windows/ProfileWin32Test.cpp
+  tests/windows/ProfileWritersTest.cpp
+  tests/windows/HelperProcess.cpp)
+target_link_libraries(profile_tests PRIVATE keld_windows_test_support)
+target_include_directories(profile_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/os")
+add_dependencies(profile_tests keld_profile_writer)
