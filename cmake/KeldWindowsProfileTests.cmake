@@ -33,3 +33,13 @@ add_test(NAME profile_interchange
     "$<TARGET_FILE:keld_profile_writer>" "${KELD_LINUX_PROFILE_WRITER}" "${CMAKE_CURRENT_BINARY_DIR}/interchange")
 set_tests_properties(profile_interchange PROPERTIES TIMEOUT 120)
 unset(_keld_wine_run)
+
+# The engine against Wine's own profile functions (run it with tools/wine-run.sh).
+if(KELD_BUILD_BENCHMARKS)
+  include(KeldGoogleBenchmarkSources)
+  add_executable(wine_profile_bench bench/WineProfileBench.cpp)
+  target_link_libraries(wine_profile_bench PRIVATE OstrelKeldPortable keld_windows_test_support
+                        benchmark::benchmark)
+  target_include_directories(wine_profile_bench PRIVATE "${PROJECT_SOURCE_DIR}/bench")
+  keld_set_warnings(wine_profile_bench)
+endif()

@@ -29,13 +29,12 @@ std::string UnixPath(const std::string& path) {
   return result;
 }
 
-bool RunAndWait(std::string commandLine) {
+bool Run(std::string commandLine) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
     return false;
-  WaitForSingleObject(info.hProcess, 10000);
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   return true;
@@ -123,6 +122,8 @@ bool PlantSymbolicLink(const std::string& target, const std::string& link) {
   const size_t cut = link.find_last_of("\\/");
   const std::string unixTarget = UnixPath(target), unixFolder = UnixPath(link.substr(0, cut));
   if (unixTarget.empty() || unixFolder.empty()) return false;
-  RunAndWait("/bin/ln -s \"" + unixTarget + "\" \"" + unixFolder + "/" + link.substr(cut + 1) + "\"");
+  if (!Run("/bin/ln -s \"" + unixTarget + "\" \"" + unixFolder + "/" + link.substr(cut + 1) + "\"")) return false;
+  // Wine cannot wait for a Unix program: look for its result instead.
+  for (int i = 0; i < 500 && !Exists(link); ++i) Sleep(10);
   return Exists(link);
 }

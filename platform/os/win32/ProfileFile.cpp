@@ -81,11 +81,9 @@ DWORD RefusalOf(const BY_HANDLE_FILE_INFORMATION& info) {
   return ERROR_SUCCESS;
 }
 
-// The whole file from its start; size is what the handle reported, never more.
+// The whole file from a fresh handle; size is what the handle reported, never more.
 bool ReadWhole(HANDLE file, std::uint64_t size, std::string& bytes) {
   bytes.assign(static_cast<size_t>(size), '\0');
-  LARGE_INTEGER zero{};
-  if (!::SetFilePointerEx(file, zero, nullptr, FILE_BEGIN)) return false;
   size_t have = 0;
   while (have < bytes.size()) {
     DWORD got = 0;
@@ -236,7 +234,14 @@ bool RenameOverOpenFile(const std::string& temp, const std::string& path) {
 // (older Windows, Wine) a reader that has the file open for a moment holds the
 // rename up; it is tried again for a while.
 bool Publish(const std::string& temp, const std::string& path) {
-  if (RenameOverOpenFile(temp, path)) return true;
+  // Asked once a process: a system without it refuses the class itself.
+  static bool posixRename = true;
+  if (posixRename) {
+    if (RenameOverOpenFile(temp, path)) return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
+      posixRename = false;
+  }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProfileLockWaitMs);
   for (;;) {
     if (::MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
