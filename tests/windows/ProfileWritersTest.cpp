@@ -5,6 +5,7 @@
 #include "platform/os/ProfileStorage.h"
 
 #include "HelperProcess.h"
+#include "ProfileWriterKeys.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ int LostKeys(const std::string& file, int writers, int keys) {
   std::vector<std::unique_ptr<CHelperProcess>> children;
   for (int i = 0; i < writers; ++i)
     children.push_back(std::make_unique<CHelperProcess>(
-        kWriter, std::vector<std::string>{"many", file, "w" + std::to_string(i) + "_", std::to_string(keys)}));
+        kWriter, std::vector<std::string>{"many", file, WriterPrefix(i), std::to_string(keys)}));
   for (int i = 0; i < writers; ++i) {
     CHelperProcess& child = *children[static_cast<size_t>(i)];
     EXPECT_TRUE(child.Started()) << "writer " << i;
@@ -32,15 +33,7 @@ int LostKeys(const std::string& file, int writers, int keys) {
     EXPECT_EQ(child.Output(), "failed=0 broken=0 lost=0\n") << "writer " << i;
   }
   const std::string bytes = TempTree::ReadFile(file);
-  int lost = 0;
-  for (int i = 0; i < writers; ++i)
-    for (int k = 0; k < keys; ++k) {
-      std::string_view value;
-      if (!ProfileFindValue(bytes, "RootKey", "w" + std::to_string(i) + "_" + std::to_string(k), value) ||
-          value != "v" + std::to_string(k))
-        ++lost;
-    }
-  return lost;
+  return MissingWriterKeys(bytes, writers, keys);
 }
 
 TEST(ProfileWritersTest, SixWriterProcessesLoseNoKey) {
