@@ -148,20 +148,28 @@ std::uint64_t FolderChange(const std::string& folder) {
   return (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
-// The writers' lock: a mutex named after the folder's identity and the file's
-// name, so that every path to the file (another drive letter, other case, a
-// share) meets the same one. Not the file itself: a file that anyone holds open
-// cannot be replaced atomically (MoveFileExA refuses it, and Wine's ReplaceFileA
-// moves the old file aside first, so that readers and waiting writers find none).
-// The folder is held without delete sharing meanwhile, so its identity stays.
-std::string LockName(const BY_HANDLE_FILE_INFORMATION& folder, std::string base) {
-  if (!base.empty()) ::CharLowerBuffA(base.data(), static_cast<DWORD>(base.size()));
+// The writers' lock: a mutex named after the folder's file index and the file's
+// name as the file system compares it (upper case), so that every path to the file
+// (other case, a share, another drive letter for the same folder under Wine) meets
+// the same one; two files that happen to share a name only wait for each other.
+// Not the file itself: a file that anyone holds open cannot be replaced in one step
+// (MoveFileExA refuses it, and Wine's ReplaceFileA moves the old file aside first,
+// so that readers and waiting writers find none). The folder is held without
+// delete sharing meanwhile, so its index stays its own.
+std::string LockName(const BY_HANDLE_FILE_INFORMATION& folder, const std::string& base) {
+  std::string folded(base.size() * 2 + 1, '\0');
+  const int length = base.empty() ? 0
+                                  : ::LCMapStringA(LOCALE_INVARIANT, LCMAP_UPPERCASE, base.data(),
+                                                   static_cast<int>(base.size()), folded.data(),
+                                                   static_cast<int>(folded.size()));
+  folded.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  if (folded.empty()) folded = base;
   std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-  for (unsigned char c : base) hash = (hash ^ c) * 1099511628211ULL;
+  for (unsigned char c : folded) hash = (hash ^ c) * 1099511628211ULL;
   char name[96];
-  std::snprintf(name, sizeof name, "Global\\OstrelKeld.Profile.%08lx.%08lx%08lx.%016llx",
-                static_cast<unsigned long>(folder.dwVolumeSerialNumber), static_cast<unsigned long>(folder.nFileIndexHigh),
-                static_cast<unsigned long>(folder.nFileIndexLow), static_cast<unsigned long long>(hash));
+  std::snprintf(name, sizeof name, "Global\\OstrelKeld.Profile.%08lx%08lx.%016llx",
+                static_cast<unsigned long>(folder.nFileIndexHigh), static_cast<unsigned long>(folder.nFileIndexLow),
+                static_cast<unsigned long long>(hash));
   return name;
 }
 

@@ -11,9 +11,9 @@
 
 #include <string>
 
-// The writers' mutex of fileName ("Global\\OstrelKeld.Profile.<folder id>.<name
-// hash>"): every path to the same file gives the same name. Empty when the folder
-// cannot be opened.
+// The writers' mutex of fileName ("Global\\OstrelKeld.Profile.<folder index>.<hash
+// of the upper-cased name>"): every path to the same file gives the same name.
+// Empty when the folder cannot be opened.
 std::string ProfileWritersLockName(const char* fileName);
 
 #endif
