@@ -99,6 +99,37 @@ TEST_F(ProfileWin32Test, AnAbandonedLockIsTakenOver) {
   CloseHandle(taken);
 }
 
+// Without a POSIX rename (Wine, older Windows) another program reading the file
+// holds its rename up while it has it open; one that keeps it open past the bound
+// fails the write with access denied, and nothing is left of it.
+TEST_F(ProfileWin32Test, AnOpenReaderDelaysThePublicationOnly) {
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
+  for (DWORD holdMs : {300L, kProfileLockWaitMs + 1500}) {
+    SCOPED_TRACE(holdMs);
+    HANDLE reader = CreateFileA(File().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    std::thread closer([&] {
+      Sleep(holdMs);
+      CloseHandle(reader);
+    });
+    const std::string value = std::to_string(holdMs);
+    const BOOL written = KeldWritePrivateProfileString("RootKey", "W0", value.c_str(), File().c_str());
+    const DWORD error = GetLastError();
+    closer.join();
+    if (holdMs < kProfileLockWaitMs) {
+      EXPECT_TRUE(written) << "error " << error;
+    }
+    if (written) {
+      EXPECT_EQ(Get("W0"), value);
+    } else {
+      EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+      EXPECT_EQ(Get("W0"), "300") << "the file as it was";
+    }
+    EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"});
+  }
+}
+
 TEST_F(ProfileWin32Test, AWriteThatChangesNothingLeavesNoFile) {
   EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", nullptr, File().c_str()));
   EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", nullptr, nullptr, File().c_str()));
