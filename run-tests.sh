@@ -2,13 +2,18 @@
 # Installs what is missing, builds out of tree and runs every test.
 # Usage: ./run-tests.sh [default|asan|windows]   (a CMake preset; default: default)
 #   windows: the cross build, its suites run under Wine in a prefix made afresh for
-#   the run (build-windows/wineprefix; tools/wine-run.sh makes it on first use).
+#   the run (build-windows/wineprefix; tools/wine-run.sh makes it on first use),
+#   with the Linux build's profile helper built first for the interchange test.
 set -euo pipefail
 cd "$(dirname "$0")"
 preset="${1:-default}"
 if [[ "$preset" == windows ]]; then
   tools/install-deps.sh windows
   rm -rf build-windows/wineprefix build-windows/wineprefix.lock build-windows/wineprefix.log
+  # The settings interchange test reads and writes with the Linux build's helper too.
+  tools/install-deps.sh test
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target keld_profile_writer
 else
   tools/install-deps.sh test
 fi

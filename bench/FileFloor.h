@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "SettingsText.h"
+
 // open + fstat + read of the whole file + close, into a string as any reader of
 // the whole file keeps it; how many bytes it read.
 inline size_t ReadFloor(const std::string& file) {
@@ -41,15 +43,6 @@ inline bool WriteFloor(const std::string& folder, const std::string& temp, const
   ok = dir >= 0 && fsync(dir) == 0 && ok;
   if (dir >= 0) close(dir);
   return ok;
-}
-
-// A settings file of one section holding keys entries; the last is "W0=39814",
-// so a read of it walks the whole file, and every key before it starts alike.
-inline std::string SettingsText(int keys) {
-  std::string text = "[RootKey]\r\n";
-  for (int i = 1; i < keys; ++i) text += "W" + std::to_string(i) + "=Value " + std::to_string(i) + "\r\n";
-  text += "W0=39814\r\n";
-  return text;
 }
 
 #endif

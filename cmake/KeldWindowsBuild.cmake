@@ -21,14 +21,17 @@ target_sources(keld_classlib PRIVATE
   platform/classlib/win32/InternetSessionWinInet.cpp)
 target_link_libraries(keld_classlib PRIVATE wininet)
 
-# The INI engine without its file layer (ProfileStorage.h has no Windows side yet).
+# The INI engine, its parser and semantics shared, over its Windows file layer.
 keld_add_layer(keld_os)
 target_link_libraries(keld_os PUBLIC keld_classlib)
 target_sources(keld_os PRIVATE
   platform/os/LastError.cpp
   platform/os/PathUtil.cpp
   platform/os/Profile.cpp
-  platform/os/ProfileParser.cpp)
+  platform/os/ProfileFileNames.cpp
+  platform/os/ProfileLockWait.cpp
+  platform/os/ProfileParser.cpp
+  platform/os/win32/ProfileFile.cpp)
 
 add_library(OstrelKeldPortable STATIC)
 target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os)
@@ -53,8 +56,8 @@ if(KELD_BUILD_TESTS)
     tests/classlib/ArrayTest.cpp
     tests/classlib/OleDateTimeTest.cpp
     tests/classlib/ModuleStateTest.cpp)
-  # The INI engine's files need the file layer; its parser runs alone.
   keld_add_windows_test(profile_parser_tests tests/os/ProfileParserTest.cpp)
+  include(KeldWindowsProfileTests)
   keld_add_windows_test(path_rules_tests tests/windows/PathRulesTest.cpp)
   set_property(SOURCE tests/classlib/OleDateTimeTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")

@@ -20,6 +20,9 @@ case "${1:-build}" in
   *) wanted=("${build_packages[@]}") ;;
 esac
 
+# The cross build's benchmarks compile Google Benchmark from its Debian sources.
+if [[ "${1:-build}" == windows ]]; then "$(dirname "$0")/fetch-benchmark-sources.sh"; fi
+
 missing=()
 for p in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

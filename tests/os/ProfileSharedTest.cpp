@@ -3,6 +3,7 @@
 #include "platform/os/Profile.h"
 #include "platform/os/ProfileParser.h"
 
+#include "ProfileWriterKeys.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -72,22 +73,14 @@ std::pair<std::string, int> RunHelper(bool asNobody, const std::vector<std::stri
 int LostKeys(const std::string& file, int writers, int keys) {
   std::vector<Child> children;
   for (int i = 0; i < writers; ++i)
-    children.push_back(Start(i % 2 == 1, {"many", file, "w" + std::to_string(i) + "_", std::to_string(keys)}));
+    children.push_back(Start(i % 2 == 1, {"many", file, WriterPrefix(i), std::to_string(keys)}));
   for (int i = 0; i < writers; ++i) {
     auto [out, code] = Finish(children[static_cast<size_t>(i)]);
     EXPECT_EQ(code, 0) << "writer " << i << ": " << out;
     EXPECT_EQ(out, "failed=0 broken=0 lost=0\n") << "writer " << i;
   }
   std::string bytes = TempTree::ReadFile(file);
-  int lost = 0;
-  for (int i = 0; i < writers; ++i)
-    for (int k = 0; k < keys; ++k) {
-      std::string_view value;
-      if (!ProfileFindValue(bytes, "RootKey", "w" + std::to_string(i) + "_" + std::to_string(k), value) ||
-          value != "v" + std::to_string(k))
-        ++lost;
-    }
-  return lost;
+  return MissingWriterKeys(bytes, writers, keys);
 }
 
 class ProfileSharedTest : public ::testing::Test {

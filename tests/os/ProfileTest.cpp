@@ -1,8 +1,8 @@
 // The profile functions as a caller sees them: what comes back from a file's text,
-// and what a write leaves in the file.
+// and what a write leaves in the file. The same on every system.
 #include "platform/os/LastError.h"
 #include "platform/os/Profile.h"
-#include "platform/os/posix/ProfileFile.h"
+#include "platform/os/ProfileStorage.h"
 
 #include "ProfileTextCases.h"
 
@@ -10,14 +10,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
+
+// Extends a file to size with NULs, leaving a hole where the file system can.
+void GrowTo(const std::string& path, std::uintmax_t size) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(static_cast<std::streamoff>(size - 1));
+  file.put('\0');
+  ASSERT_TRUE(file.good()) << "could not grow the file to " << size;
+}
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -97,20 +107,18 @@ TEST_F(ProfileTest, ReadsLongLinesAndLargeFiles) {
 // in the shared folder) reads as missing and is never rewritten; a write that
 // would take a file past the cap is refused too.
 TEST_F(ProfileTest, FilesPastTheSizeCapReadAsMissingAndRefuseWrites) {
-  const off_t sizes[] = {kMaxProfileFileSize + 1, 100 << 20, 64LL << 30};
-  for (off_t size : sizes) {
+  const std::uintmax_t sizes[] = {kMaxProfileFileSize + 1, 100 << 20, 64ULL << 30};
+  for (std::uintmax_t size : sizes) {
     SCOPED_TRACE(size);
     Put("[S]\r\nK=1\r\n");
-    ASSERT_EQ(truncate(File().c_str(), size), 0);  // the rest reads as NULs
+    GrowTo(File(), size);  // the rest reads as NULs
     EXPECT_EQ(Get("S", "K", "dflt"), "dflt");
     EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
     EXPECT_EQ(List(nullptr), "|");
     EXPECT_FALSE(KeldWritePrivateProfileString("S", "K", "2", File().c_str()));
     EXPECT_EQ(GetLastError(), ERROR_FILE_TOO_LARGE);
     EXPECT_FALSE(KeldWritePrivateProfileSection("S", "a=1\0", File().c_str()));
-    struct stat st;
-    ASSERT_EQ(stat(File().c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, size) << "left as it was";
+    EXPECT_EQ(fs::file_size(File()), size) << "left as it was";
   }
   // Megabytes of bare line feeds: refused at once, not parsed.
   Put(std::string(8 << 20, '\n'));
@@ -148,46 +156,34 @@ TEST_F(ProfileTest, NoExceptionLeavesTheEngine) {
   EXPECT_EQ(Get("S", "K"), "not a std::exception");
 }
 
-// Ported hosts write "\\": the engine takes it for "/", never as part of a name.
-TEST_F(ProfileTest, BackslashesInThePathAreSeparators) {
-  ASSERT_EQ(mkdir(m_tree.Path("appdata/bs").c_str(), 0777), 0);
-  const std::string windowsStyle = m_tree.Path("appdata\\bs\\y.ini");
-  ASSERT_TRUE(KeldWritePrivateProfileString("S", "K", "v", windowsStyle.c_str()));
-  EXPECT_EQ(TempTree::ReadFile(m_tree.Path("appdata/bs/y.ini")), "[S]\r\nK=v\r\n");
-  EXPECT_NE(access(m_tree.Path("appdata/bs\\y.ini").c_str(), F_OK), 0);
-  char buffer[16];
-  KeldGetPrivateProfileString("S", "K", "", buffer, sizeof buffer, windowsStyle.c_str());
-  EXPECT_STREQ(buffer, "v");
-}
-
 // A second name of a file elsewhere, and a file nobody may write: refused, untouched.
 TEST_F(ProfileTest, HardLinkedAndReadOnlyFilesRefuseWrites) {
   const std::string other = m_tree.Path("home/other.ini");
   TempTree::WriteFile(other, "[S]\r\nK=1\r\n");
-  ASSERT_EQ(link(other.c_str(), File().c_str()), 0);
+  fs::create_hard_link(other, File());
   EXPECT_FALSE(KeldWritePrivateProfileString("S", "K", "2", File().c_str()));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   EXPECT_EQ(TempTree::ReadFile(other), "[S]\r\nK=1\r\n");
-  struct stat st;
-  ASSERT_EQ(stat(File().c_str(), &st), 0);
-  EXPECT_EQ(st.st_nlink, 2u) << "still the same file";
-  ASSERT_EQ(unlink(File().c_str()), 0);
+  std::ofstream(other, std::ios::binary | std::ios::app) << "J=2\r\n";
+  EXPECT_EQ(Text(), "[S]\r\nK=1\r\nJ=2\r\n") << "still one file under two names";
+  ASSERT_TRUE(fs::remove(File()));
 
   // No write bit at all is the read-only attribute: refused even for root.
   Put("[S]\r\nK=1\r\n");
-  ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+  const fs::perms writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(File(), writeBits, fs::perm_options::remove);
   EXPECT_FALSE(KeldWritePrivateProfileString("S", "K", "2", File().c_str()));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-  ASSERT_EQ(stat(File().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(fs::status(File()).permissions() & writeBits, fs::perms::none);
   EXPECT_EQ(Text(), "[S]\r\nK=1\r\n");
+  fs::permissions(File(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(ProfileTest, MissingFileGivesTheDefaultTrimmedOfTrailingBlanks) {
   EXPECT_EQ(Get("S", "K", "  def  "), "  def");
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(Get("S", "K", nullptr), "");
-  EXPECT_FALSE(access(File().c_str(), F_OK) == 0) << "reading creates nothing";
+  EXPECT_FALSE(fs::exists(File())) << "reading creates nothing";
 }
 
 TEST_F(ProfileTest, CutsToTheBufferAsTheApiDoes) {
@@ -222,7 +218,7 @@ TEST_F(ProfileTest, ListsSectionsAndKeysDoubleNulTerminated) {
 TEST_F(ProfileTest, WritesKeepTheRestOfTheFileAndUseCrLf) {
   for (const WriteCase& c : ProfileWriteCases()) {
     if (c.before.empty())
-      unlink(File().c_str());
+      fs::remove(File());
     else
       Put(c.before);
     EXPECT_TRUE(KeldWritePrivateProfileString(c.section, c.key, c.value, File().c_str())) << c.name;
@@ -264,30 +260,6 @@ TEST_F(ProfileTest, RefusesTextThatWouldAddLines) {
   }
   EXPECT_FALSE(KeldWritePrivateProfileSection("RootKey", "a=1\0b=2\nDEBUG=FILE\0", File().c_str()));
   EXPECT_EQ(Text(), "[RootKey]\r\nW0=1\r\n");
-}
-
-TEST_F(ProfileTest, PublishedFileIsSharedWhateverTheUmask) {
-  ASSERT_EQ(chmod(m_tree.Path("appdata").c_str(), 0777), 0);  // a shared folder
-  mode_t old = umask(077);
-  ASSERT_TRUE(KeldWritePrivateProfileString("S", "K", "v", File().c_str()));
-  umask(old);
-  struct stat st;
-  ASSERT_EQ(stat(File().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0666u);
-}
-
-// An administrator's folder is not shared: its files stay writable by their owner only.
-TEST_F(ProfileTest, FilesOfAPrivateFolderKeepTheirOwnMode) {
-  ASSERT_EQ(chmod(m_tree.Path("appdata").c_str(), 0755), 0);
-  ASSERT_TRUE(KeldWritePrivateProfileString("S", "K", "v", File().c_str()));
-  struct stat st;
-  ASSERT_EQ(stat(File().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
-  ASSERT_EQ(chmod(File().c_str(), 0600), 0);
-  ASSERT_TRUE(KeldWritePrivateProfileString("S", "K", "w", File().c_str()));
-  ASSERT_EQ(stat(File().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0600u);
-  EXPECT_EQ(Get("S", "K"), "w");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The path helpers under Windows' rules: "\\" is the separator paths are given in,
 // and only drive roots and shares are absolute.
 #include "platform/os/PathUtil.h"
+#include "platform/os/ProfileFileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -20,4 +21,24 @@ TEST(WindowsPathRules, OnlyDriveRootsAndSharesAreAbsolute) {
                {"\\x", false},    {"/x", false},           {"C:x", false},              {"C:", false},
                {"1:\\x", false},  {"x\\y", false},         {"", false}};
   for (const Case& c : cases) EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << c.path;
+}
+
+// The settings engine's folder and name of a path: a drive root keeps its "\\",
+// so the folder named is the root and not the drive's current folder.
+TEST(WindowsPathRules, SettingsPathsSplitIntoFolderAndName) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* base;
+  } cases[] = {{"C:\\ProgramData/Keld\\app.ini", "C:\\ProgramData\\Keld", "app.ini"},
+               {"C:\\app.ini", "C:\\", "app.ini"},
+               {"C:/app.ini", "C:\\", "app.ini"},
+               {"\\\\server\\share\\app.ini", "\\\\server\\share", "app.ini"},
+               {"app.ini", ".", "app.ini"},
+               {"C:\\Keld\\", "C:\\Keld", ""}};
+  for (const Case& c : cases) {
+    const ProfilePathParts parts = SplitProfilePath(c.path);
+    EXPECT_EQ(parts.folder, c.folder) << c.path;
+    EXPECT_EQ(parts.base, c.base) << c.path;
+  }
 }

@@ -2,16 +2,16 @@
 
 #include "platform/os/LastError.h"
 #include "platform/os/posix/ErrnoMapping.h"
-#include "platform/os/PathUtil.h"
 #include "platform/os/Profile.h"
+#include "platform/os/ProfileFileNames.h"
+#include "platform/os/ProfileLockWait.h"
 #include "platform/os/posix/ProfileJournal.h"
 
 #include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
-#include <cctype>
+#include <cstdint>
 #include <dirent.h>
 #include <new>
 #include <utility>
@@ -48,18 +48,6 @@ BOOL Fail(int error) {
   return FALSE;
 }
 
-long long NowMicroseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
-void SleepMicroseconds(long us) {
-  timespec ts{us / 1000000, (us % 1000000) * 1000};
-  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-  }
-}
-
 // The writers' lock: flock on the folder itself. No file of its own, so nothing to
 // delete, replace or plant; whoever holds it (any user may open the folder) is
 // waited for a bounded time only.
@@ -69,80 +57,36 @@ bool LockFolder(int dirFd) {
   auto changeOf = [dirFd] {
     struct stat st{};
     ::fstat(dirFd, &st);
-    return std::make_pair(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    return static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
   };
-  const long long start = NowMicroseconds();
-  long long idleSince = start;
-  auto lastChange = changeOf();
-  // Short steps: every writer polls, and a long sleeper would lose the lock to
-  // the others at every release until its time is up.
-  long step = 50;
-  while (::flock(dirFd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return false;
-    const long long now = NowMicroseconds();
-    if (auto change = changeOf(); change != lastChange) {
-      lastChange = change;
-      idleSince = now;
+  auto attempt = [dirFd] {
+    while (::flock(dirFd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      return errno == EWOULDBLOCK ? ProfileLockAttempt::Busy : ProfileLockAttempt::Failed;
     }
-    const long long left = std::min(idleSince + kProfileLockWaitMs * 1000LL, start + kProfileLockBusyWaitMs * 1000LL) - now;
-    if (left <= 0) {
-      SetLastError(ERROR_SHARING_VIOLATION);
-      errno = EWOULDBLOCK;
-      return false;
-    }
-    SleepMicroseconds(static_cast<long>(step < left ? step : left));
-    step = step < 250 ? step * 2 : step;
+    return ProfileLockAttempt::Taken;
+  };
+  switch (WaitForProfileLock(attempt, changeOf)) {
+    case ProfileLockResult::Taken: return true;
+    case ProfileLockResult::Failed: return false;
+    case ProfileLockResult::TimedOut: break;
   }
-  return true;
-}
-
-struct SplitName {
-  std::string folder;
-  std::string base;
-};
-
-// Ported hosts write "\\" too.
-std::string NativePath(const char* fileName) {
-  std::string path(fileName);
-  for (char& c : path)
-    if (IsPathSeparator(c)) c = kPathSeparator;
-  return path;
-}
-
-SplitName Split(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+  SetLastError(ERROR_SHARING_VIOLATION);
+  errno = EWOULDBLOCK;
+  return false;
 }
 
 // ".<base>.<16 hex>.tmp": the engine's temporary copies of base.
 std::string TemporaryName(const std::string& base) {
-  unsigned char random[8] = {};
-  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+  std::uint64_t random = 0;
+  if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
     // Uniqueness comes from O_EXCL; the random part only avoids collisions.
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^
-                             (static_cast<unsigned long long>(::getpid()) << 32);
-    for (unsigned char& b : random) {
-      b = static_cast<unsigned char>(mix);
-      mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
-    }
+    random = (static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(::getpid()) << 32)) *
+                 6364136223846793005ULL + 1442695040888963407ULL;
   }
-  char hex[sizeof random * 2 + 1];
-  for (size_t i = 0; i < sizeof random; ++i) std::snprintf(hex + 2 * i, 3, "%02x", random[i]);
-  return "." + base + "." + hex + ".tmp";
-}
-
-bool IsTemporaryOf(const std::string& name, const std::string& base) {
-  const size_t prefix = base.size() + 2, hexDigits = 16;
-  if (name.size() != prefix + hexDigits + 4 || name[0] != '.' || name.compare(1, base.size(), base) != 0 ||
-      name[prefix - 1] != '.' || name.compare(prefix + hexDigits, 4, ".tmp") != 0)
-    return false;
-  for (size_t i = prefix; i < prefix + hexDigits; ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
-  return true;
+  return ProfileTemporaryName(base, random);
 }
 
 // Under the lock no other writer of the folder has a temporary file open: any of
@@ -159,7 +103,7 @@ void RemoveStaleTemporaries(int dirFd, const std::string& base) {
     return;
   }
   while (const dirent* entry = ::readdir(dir)) {
-    if (!IsTemporaryOf(entry->d_name, base)) continue;
+    if (!IsProfileTemporaryOf(entry->d_name, base)) continue;
     struct stat st;
     if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
       ::unlinkat(dirFd, entry->d_name, 0);
@@ -244,7 +188,7 @@ bool SameContent(const struct stat& a, const struct stat& b) {
 // folder it is recovered (rolled back or cleared) and the file read again; with
 // one, a whole journal holds the text as it was before that write, and that is
 // what is read. A file that changed while it was read is read again.
-void SettleInPlaceRead(const SplitName& name, int fd, struct stat st, std::string& bytes) {
+void SettleInPlaceRead(const ProfilePathParts& name, int fd, struct stat st, std::string& bytes) {
   CFd dir(::open(name.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.Valid()) return;
   const std::string journal = ProfileJournalName(name.base);
@@ -272,7 +216,7 @@ void SettleInPlaceRead(const SplitName& name, int fd, struct stat st, std::strin
 
 BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit) {
   if (!fileName || !*fileName || !edit) return Fail(EINVAL);
-  SplitName name = Split(NativePath(fileName));
+  const ProfilePathParts name = SplitProfilePath(fileName);
   if (name.base.empty() || name.base == "." || name.base == "..") return Fail(EISDIR);
 
   CFd dir(::open(name.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -429,8 +373,8 @@ bool ReadFileBytes(const char* fileName, std::string& bytes) {
     errno = ENOENT;
     return false;
   }
-  const std::string path = NativePath(fileName);
-  CFd fd(::open(path.c_str(), O_RDONLY | kSafeOpen));
+  const ProfilePathParts name = SplitProfilePath(fileName);
+  CFd fd(::open(name.path.c_str(), O_RDONLY | kSafeOpen));
   if (!fd.Valid()) return false;
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0) return false;
@@ -443,11 +387,9 @@ bool ReadFileBytes(const char* fileName, std::string& bytes) {
     return false;
   }
   // Only a sticky folder sees in-place writes with their journals.
-  const size_t slash = path.rfind('/');
-  const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   struct stat folder;
-  if (::stat(folderPath.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX))
-    SettleInPlaceRead(Split(path), fd.Get(), st, bytes);
+  if (::stat(name.folder.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX))
+    SettleInPlaceRead(name, fd.Get(), st, bytes);
   return true;
 }
 

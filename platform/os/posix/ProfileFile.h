@@ -22,7 +22,5 @@ struct ProfileFileCalls {
 const ProfileFileCalls& SystemProfileFileCalls();
 // Makes the engine use calls from now on and returns the ones it used. Tests only.
 ProfileFileCalls SetProfileFileCalls(const ProfileFileCalls& calls);
-// Takes the writers' lock out, to show what it protects. Tests only.
-void SetProfileLockingEnabled(bool enabled);
 
 #endif

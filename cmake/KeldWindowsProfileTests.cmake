@@ -1,0 +1,45 @@
+# The INI engine's suites in the Windows build: the engine as callers see it, its
+# Win32 file layer, writers in several processes, and files passed between this
+# build and the Linux one.
+
+# The private folder trees of the Linux suites, over the Windows runtime.
+add_library(keld_windows_test_support STATIC tests/support/TempTree.cpp)
+target_include_directories(keld_windows_test_support PUBLIC "${PROJECT_SOURCE_DIR}/tests/support")
+target_compile_options(keld_windows_test_support PRIVATE
+  -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
+keld_set_warnings(keld_windows_test_support)
+
+# The writer helper of the Linux suites; the tests start it beside themselves.
+add_executable(keld_profile_writer tests/os/ProfileWriter.cpp)
+target_link_libraries(keld_profile_writer PRIVATE OstrelKeldPortable)
+keld_set_warnings(keld_profile_writer)
+
+keld_add_windows_test(profile_tests
+  tests/os/ProfileTest.cpp
+  tests/windows/ProfileWin32Test.cpp
+  tests/windows/ProfileWritersTest.cpp
+  tests/windows/HelperProcess.cpp)
+target_link_libraries(profile_tests PRIVATE keld_windows_test_support)
+target_include_directories(profile_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/os")
+add_dependencies(profile_tests keld_profile_writer)
+
+# Files passed both ways between this build and the Linux one (whose helper
+# run-tests.sh builds first).
+set(KELD_LINUX_PROFILE_WRITER "${PROJECT_SOURCE_DIR}/build/tests/os/keld_profile_writer" CACHE FILEPATH
+  "The Linux build's profile helper, for the interchange test")
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
+add_test(NAME profile_interchange
+  COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/profile-interchange.sh" "${_keld_wine_run}" "${KELD_WINEPREFIX}"
+    "$<TARGET_FILE:keld_profile_writer>" "${KELD_LINUX_PROFILE_WRITER}" "${CMAKE_CURRENT_BINARY_DIR}/interchange")
+set_tests_properties(profile_interchange PROPERTIES TIMEOUT 120)
+unset(_keld_wine_run)
+
+# The engine against Wine's own profile functions (run it with tools/wine-run.sh).
+if(KELD_BUILD_BENCHMARKS)
+  include(KeldGoogleBenchmarkSources)
+  add_executable(wine_profile_bench bench/WineProfileBench.cpp)
+  target_link_libraries(wine_profile_bench PRIVATE OstrelKeldPortable keld_windows_test_support
+                        benchmark::benchmark)
+  target_include_directories(wine_profile_bench PRIVATE "${PROJECT_SOURCE_DIR}/bench")
+  keld_set_warnings(wine_profile_bench)
+endif()

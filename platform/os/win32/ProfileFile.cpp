@@ -1,0 +1,366 @@
+#include "platform/os/win32/ProfileFile.h"
+
+#include "platform/os/LastError.h"
+#include "platform/os/Profile.h"
+#include "platform/os/ProfileFileNames.h"
+#include "platform/os/ProfileLockWait.h"
+
+#include <sddl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Every handle on a settings file lets the others read, write and replace it:
+// publishing renames over a file that readers and waiting writers hold open.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool g_locking = true;
+
+// The POSIX rename of Windows 10 1709 and later (the SDK declares it only for
+// builds that require that version).
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kRenameReplaceIfExists = 0x1, kRenamePosixSemantics = 0x2;
+
+class CHandle {
+public:
+  explicit CHandle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
+  ~CHandle() { Close(); }
+  CHandle(const CHandle&) = delete;
+  CHandle& operator=(const CHandle&) = delete;
+  HANDLE Get() const { return m_handle; }
+  bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+  void Reset(HANDLE handle) {
+    Close();
+    m_handle = handle;
+  }
+  // Closes now and reports the close's own failure.
+  bool Release() {
+    BOOL ok = Valid() ? ::CloseHandle(m_handle) : TRUE;
+    m_handle = INVALID_HANDLE_VALUE;
+    return ok != FALSE;
+  }
+
+private:
+  void Close() {
+    if (Valid()) {
+      DWORD saved = ::GetLastError();
+      ::CloseHandle(m_handle);
+      ::SetLastError(saved);
+    }
+    m_handle = INVALID_HANDLE_VALUE;
+  }
+  HANDLE m_handle;
+};
+
+BOOL Fail(DWORD code) {
+  ::SetLastError(code);
+  return FALSE;
+}
+
+// A planted link is opened as itself, never as what it points to.
+HANDLE OpenNoFollow(const std::string& path, DWORD access, DWORD disposition = OPEN_EXISTING, DWORD flags = 0) {
+  return ::CreateFileA(path.c_str(), access, kShareAll, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr);
+}
+
+std::uint64_t FileSize(const BY_HANDLE_FILE_INFORMATION& info) {
+  return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+// Why a settings file may not be used, or ERROR_SUCCESS.
+DWORD RefusalOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return ERROR_CANT_RESOLVE_FILENAME;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
+  if (FileSize(info) > static_cast<std::uint64_t>(kMaxProfileFileSize)) return ERROR_FILE_TOO_LARGE;
+  return ERROR_SUCCESS;
+}
+
+// The whole file from a fresh handle; size is what the handle reported, never more.
+bool ReadWhole(HANDLE file, std::uint64_t size, std::string& bytes) {
+  bytes.assign(static_cast<size_t>(size), '\0');
+  size_t have = 0;
+  while (have < bytes.size()) {
+    DWORD got = 0;
+    if (!::ReadFile(file, bytes.data() + have, static_cast<DWORD>(bytes.size() - have), &got, nullptr)) return false;
+    if (got == 0) break;
+    have += got;
+  }
+  bytes.resize(have);
+  return true;
+}
+
+bool WriteWhole(HANDLE file, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD put = 0;
+    if (!::WriteFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put, nullptr)) return false;
+    if (put == 0) return Fail(ERROR_WRITE_FAULT);
+    done += put;
+  }
+  return true;
+}
+
+std::string InFolder(const ProfilePathParts& name, const std::string& entry) {
+  std::string path = name.folder;
+  if (path.back() != '\\') path += '\\';
+  return path + entry;
+}
+
+std::uint64_t RandomBits() {
+  LARGE_INTEGER counter{};
+  ::QueryPerformanceCounter(&counter);
+  static std::uint64_t sequence = 0;
+  std::uint64_t mix = static_cast<std::uint64_t>(counter.QuadPart) ^
+                      (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^ (++sequence << 48);
+  // Uniqueness comes from CREATE_NEW; this only spreads the names.
+  return mix * 6364136223846793005ULL + 1442695040888963407ULL;
+}
+
+// The folder is held open, without delete sharing, for the whole write, so it can
+// be neither renamed nor swapped for a link while the file is published into it.
+// A link or junction in its place is refused: Windows shows it on the handle of
+// the link itself, Wine on the name only.
+DWORD OpenFolder(const std::string& folder, CHandle& handle, BY_HANDLE_FILE_INFORMATION& info) {
+  handle.Reset(::CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!handle.Valid()) {
+    DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error;
+  }
+  if (!::GetFileInformationByHandle(handle.Get(), &info)) return ::GetLastError();
+  const DWORD byName = ::GetFileAttributesA(folder.c_str());
+  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return ERROR_DIRECTORY;
+  if ((info.dwFileAttributes | (byName == INVALID_FILE_ATTRIBUTES ? 0 : byName)) & FILE_ATTRIBUTE_REPARSE_POINT)
+    return ERROR_CANT_RESOLVE_FILENAME;
+  return ERROR_SUCCESS;
+}
+
+// Changes whenever a writer publishes into the folder (the rename writes it).
+std::uint64_t FolderChange(const std::string& folder) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExA(folder.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// The writers' lock: a mutex named after the folder's file index and the file's
+// name as the file system compares it (upper case), so that every path to the file
+// (other case, a share, another drive letter for the same folder under Wine) meets
+// the same one; two files that happen to share a name only wait for each other.
+// Not the file itself: a file that anyone holds open cannot be replaced in one step
+// (MoveFileExA refuses it, and Wine's ReplaceFileA moves the old file aside first,
+// so that readers and waiting writers find none). The folder is held without
+// delete sharing meanwhile, so its index stays its own.
+std::string LockName(const BY_HANDLE_FILE_INFORMATION& folder, const std::string& base) {
+  std::string folded(base.size() * 2 + 1, '\0');
+  const int length = base.empty() ? 0
+                                  : ::LCMapStringA(LOCALE_INVARIANT, LCMAP_UPPERCASE, base.data(),
+                                                   static_cast<int>(base.size()), folded.data(),
+                                                   static_cast<int>(folded.size()));
+  folded.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  if (folded.empty()) folded = base;
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (unsigned char c : folded) hash = (hash ^ c) * 1099511628211ULL;
+  char name[96];
+  std::snprintf(name, sizeof name, "Global\\OstrelKeld.Profile.%08lx%08lx.%016llx",
+                static_cast<unsigned long>(folder.nFileIndexHigh), static_cast<unsigned long>(folder.nFileIndexLow),
+                static_cast<unsigned long long>(hash));
+  return name;
+}
+
+class CWritersLock {
+public:
+  ~CWritersLock() {
+    if (m_owned) ::ReleaseMutex(m_mutex.Get());
+    m_mutex.Release();
+  }
+  // Every user's writers must be able to wait on it, whoever made it first.
+  DWORD Open(const std::string& name) {
+    PSECURITY_DESCRIPTOR everyone = nullptr;
+    ::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;;0x00100001;;;WD)", SDDL_REVISION_1, &everyone,
+                                                           nullptr);
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, everyone, FALSE};
+    HANDLE mutex = ::CreateMutexA(everyone ? &attributes : nullptr, FALSE, name.c_str());
+    if (!mutex) mutex = ::OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name.c_str());
+    const DWORD error = mutex ? ERROR_SUCCESS : ::GetLastError();
+    if (everyone) ::LocalFree(everyone);
+    m_mutex.Reset(mutex ? mutex : INVALID_HANDLE_VALUE);
+    return error;
+  }
+  ProfileLockAttempt TryTake(DWORD& error) {
+    switch (::WaitForSingleObject(m_mutex.Get(), 0)) {
+      case WAIT_OBJECT_0:
+      case WAIT_ABANDONED:  // its holder was killed; what it published is whole
+        m_owned = true;
+        return ProfileLockAttempt::Taken;
+      case WAIT_TIMEOUT: return ProfileLockAttempt::Busy;
+      default: error = ::GetLastError(); return ProfileLockAttempt::Failed;
+    }
+  }
+
+private:
+  CHandle m_mutex;
+  bool m_owned = false;
+};
+
+// Under the lock no other writer has a temporary file open: any of base's that is
+// left belongs to a writer that was killed.
+void RemoveStaleTemporaries(const ProfilePathParts& name) {
+  WIN32_FIND_DATAA entry{};
+  HANDLE find = ::FindFirstFileA(InFolder(name, "." + name.base + ".*.tmp").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    if (IsProfileTemporaryOf(entry.cFileName, name.base)) ::DeleteFileA(InFolder(name, entry.cFileName).c_str());
+  } while (::FindNextFileA(find, &entry));
+  ::FindClose(find);
+}
+
+// Renames temp over path, which open handles of readers do not hold up (the
+// system's POSIX rename, where it has one).
+bool RenameOverOpenFile(const std::string& temp, const std::string& path) {
+  CHandle source(::CreateFileA(temp.c_str(), DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!source.Valid()) return false;
+  const int wideLength = ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+  if (wideLength <= 0) return false;
+  std::string buffer(sizeof(FILE_RENAME_INFO) + static_cast<size_t>(wideLength) * sizeof(WCHAR), '\0');
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  const DWORD flags = kRenameReplaceIfExists | kRenamePosixSemantics;
+  std::memcpy(info, &flags, sizeof flags);  // the union's Flags, which the SDK names in C++ differently
+  info->FileNameLength = static_cast<DWORD>((wideLength - 1) * sizeof(WCHAR));
+  ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, info->FileName, wideLength);
+  return ::SetFileInformationByHandle(source.Get(), kFileRenameInfoEx, info, static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// Puts the temporary copy in the file's place in one step. Without a POSIX rename
+// (older Windows, Wine) a reader that has the file open for a moment holds the
+// rename up; it is tried again for a while.
+bool Publish(const std::string& temp, const std::string& path) {
+  // Asked once a process: a system without it refuses the class itself.
+  static bool posixRename = true;
+  if (posixRename) {
+    if (RenameOverOpenFile(temp, path)) return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
+      posixRename = false;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProfileLockWaitMs);
+  for (;;) {
+    if (::MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = ::GetLastError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || std::chrono::steady_clock::now() > until)
+      return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit) {
+  if (!fileName || !*fileName || !edit) return Fail(ERROR_INVALID_PARAMETER);
+  const ProfilePathParts name = SplitProfilePath(fileName);
+  if (name.base.empty() || name.base == "." || name.base == "..") return Fail(ERROR_ACCESS_DENIED);
+
+  CHandle folder;
+  BY_HANDLE_FILE_INFORMATION folderInfo{};
+  if (DWORD error = OpenFolder(name.folder, folder, folderInfo); error != ERROR_SUCCESS) return Fail(error);
+  CWritersLock lock;
+  DWORD error = g_locking ? lock.Open(LockName(folderInfo, name.base)) : ERROR_SUCCESS;
+  if (error != ERROR_SUCCESS) return Fail(error);
+  if (g_locking) {
+    switch (WaitForProfileLock([&] { return lock.TryTake(error); }, [&] { return FolderChange(name.folder); })) {
+      case ProfileLockResult::Taken: break;
+      case ProfileLockResult::Failed: return Fail(error);
+      case ProfileLockResult::TimedOut: return Fail(ERROR_SHARING_VIOLATION);
+    }
+  }
+  RemoveStaleTemporaries(name);
+
+  // The current text. Opened for writing too, so that a file this user may not
+  // write is refused before anything is made.
+  std::string bytes;
+  CHandle old(OpenNoFollow(name.path, GENERIC_READ | GENERIC_WRITE));
+  if (old.Valid()) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(old.Get(), &info)) return FALSE;
+    if (DWORD refusal = RefusalOf(info); refusal != ERROR_SUCCESS) return Fail(refusal);
+    // A second name of a file elsewhere would have that file's text republished here.
+    if (info.nNumberOfLinks != 1 || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return Fail(ERROR_ACCESS_DENIED);
+    if (!ReadWhole(old.Get(), FileSize(info), bytes)) return FALSE;
+    old.Release();
+  } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+    return FALSE;
+  }
+
+  if (!edit(bytes)) return TRUE;
+  if (bytes.size() > static_cast<size_t>(kMaxProfileFileSize)) return Fail(ERROR_FILE_TOO_LARGE);
+
+  std::string temp;
+  CHandle out;
+  for (int attempt = 0; attempt < 8 && !out.Valid(); ++attempt) {
+    temp = InFolder(name, ProfileTemporaryName(name.base, RandomBits()));
+    out.Reset(::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out.Valid() && ::GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (!out.Valid()) return FALSE;
+  auto abandon = [&] {
+    const DWORD code = ::GetLastError();
+    out.Release();
+    ::DeleteFileA(temp.c_str());
+    return Fail(code);
+  };
+  // On disk before it takes the name, so that a crash leaves the old text or the new.
+  if (!WriteWhole(out.Get(), bytes) || !::FlushFileBuffers(out.Get())) return abandon();
+  if (!out.Release()) return abandon();
+  if (!Publish(temp, name.path)) return abandon();
+  return TRUE;
+}
+
+// ReadProfileBytes, the last error set on failure.
+bool ReadFileBytes(const char* fileName, std::string& bytes) {
+  bytes.clear();
+  if (!fileName || !*fileName) return Fail(ERROR_FILE_NOT_FOUND);
+  CHandle file(OpenNoFollow(SplitProfilePath(fileName).path, GENERIC_READ));
+  if (!file.Valid()) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(file.Get(), &info)) return false;
+  if (DWORD refusal = RefusalOf(info); refusal != ERROR_SUCCESS) return Fail(refusal);
+  if (!ReadWhole(file.Get(), FileSize(info), bytes)) {
+    bytes.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ProfileWritersLockName(const char* fileName) {
+  const ProfilePathParts name = SplitProfilePath(fileName);
+  CHandle folder;
+  BY_HANDLE_FILE_INFORMATION info{};
+  return OpenFolder(name.folder, folder, info) == ERROR_SUCCESS ? LockName(info, name.base) : std::string();
+}
+
+bool ReadProfileBytes(const char* fileName, std::string& bytes, DWORD* error) {
+  if (ReadFileBytes(fileName, bytes)) return true;
+  if (error) *error = ::GetLastError();
+  return false;
+}
+
+BOOL RewriteProfileFile(const char* fileName, const std::function<bool(std::string&)>& edit) {
+  // No exception leaves the engine: out of memory, or an editor's own, is a failure.
+  try {
+    return Rewrite(fileName, edit);
+  } catch (const std::bad_alloc&) {
+    ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  } catch (...) {
+    ::SetLastError(ERROR_GEN_FAILURE);
+  }
+  return FALSE;
+}
+
+void SetProfileLockingEnabled(bool enabled) { g_locking = enabled; }

@@ -1,0 +1,196 @@
+// The profile engine's Windows file layer: the writers' lock on the file's agreed
+// range, leftovers of killed writers, and links planted in the shared folder.
+#include "platform/os/LastError.h"
+#include "platform/os/Profile.h"
+#include "platform/os/win32/ProfileFile.h"
+
+#include "HelperProcess.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+class ProfileWin32Test : public ::testing::Test {
+protected:
+  std::string Folder() const { return m_tree.Path("appdata"); }
+  std::string File() const { return m_tree.Path("appdata/app.keldf"); }
+  std::string Get(const char* key, const std::string& file = "") const {
+    char buffer[260];
+    KeldGetPrivateProfileString("RootKey", key, "", buffer, sizeof buffer, (file.empty() ? File() : file).c_str());
+    return buffer;
+  }
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Folder())) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  TempTree m_tree;
+};
+
+// Another program that holds the writers' lock (as a writer of another build
+// would): writes give up after the bound with a code, reads go on, and the lock is
+// the same whatever path names the file.
+TEST_F(ProfileWin32Test, AHeldLockMakesWritesFailInTimeAndReadsGoOn) {
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "39814", File().c_str()));
+  const std::string lockName = ProfileWritersLockName(File().c_str());
+  ASSERT_FALSE(lockName.empty());
+  std::string otherPath = m_tree.Path("APPDATA\\App.KELDF");
+  EXPECT_EQ(ProfileWritersLockName(otherPath.c_str()), lockName) << "another spelling of the same file";
+  EXPECT_NE(ProfileWritersLockName(m_tree.Path("appdata/other.keldf").c_str()), lockName);
+  // Held by another thread: a thread that holds a mutex may take it again.
+  HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr), release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread holder([&] {
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, lockName.c_str());
+    SetEvent(held);
+    WaitForSingleObject(release, INFINITE);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+  });
+  ASSERT_EQ(WaitForSingleObject(held, 5000), WAIT_OBJECT_0);
+
+  const auto start = Clock::now();
+  EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", "DEBUG", "FILE", otherPath.c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  const long long waited = MsSince(start);
+  EXPECT_GE(waited, kProfileLockWaitMs) << "gave up before the bound";
+  EXPECT_LT(waited, 8000) << "waited far past the bound";
+  EXPECT_EQ(Get("W0"), "39814") << "readers take no lock";
+
+  SetEvent(release);
+  holder.join();
+  CloseHandle(held);
+  CloseHandle(release);
+  EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "DEBUG", "FILE", File().c_str()));
+  EXPECT_EQ(TempTree::ReadFile(File()), "[RootKey]\r\nW0=39814\r\nDEBUG=FILE\r\n");
+  EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"}) << "no temporary or lock file left";
+}
+
+// A writer killed while it held the lock leaves it abandoned, not held.
+TEST_F(ProfileWin32Test, AnAbandonedLockIsTakenOver) {
+  HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  const std::string lockName = ProfileWritersLockName(File().c_str());
+  std::thread killed([&] {
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, lockName.c_str());
+    SetEvent(taken);
+    (void)mutex;  // ends without releasing it
+  });
+  killed.join();
+  ASSERT_EQ(WaitForSingleObject(taken, 5000), WAIT_OBJECT_0);
+  const auto start = Clock::now();
+  EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
+  EXPECT_LT(MsSince(start), kProfileLockWaitMs) << "waited for a holder that is gone";
+  EXPECT_EQ(Get("W0"), "1");
+  CloseHandle(taken);
+}
+
+// Without a POSIX rename (Wine, older Windows) another program reading the file
+// holds its rename up while it has it open; one that keeps it open past the bound
+// fails the write with access denied, and nothing is left of it.
+TEST_F(ProfileWin32Test, AnOpenReaderDelaysThePublicationOnly) {
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
+  for (DWORD holdMs : {300L, kProfileLockWaitMs + 1500}) {
+    SCOPED_TRACE(holdMs);
+    HANDLE reader = CreateFileA(File().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    std::thread closer([&] {
+      Sleep(holdMs);
+      CloseHandle(reader);
+    });
+    const std::string value = std::to_string(holdMs);
+    const BOOL written = KeldWritePrivateProfileString("RootKey", "W0", value.c_str(), File().c_str());
+    const DWORD error = GetLastError();
+    closer.join();
+    if (holdMs < kProfileLockWaitMs) {
+      EXPECT_TRUE(written) << "error " << error;
+    }
+    if (written) {
+      EXPECT_EQ(Get("W0"), value);
+    } else {
+      EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+      EXPECT_EQ(Get("W0"), "300") << "the file as it was";
+    }
+    EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"});
+  }
+}
+
+TEST_F(ProfileWin32Test, AWriteThatChangesNothingLeavesNoFile) {
+  EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", nullptr, File().c_str()));
+  EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", nullptr, nullptr, File().c_str()));
+  EXPECT_TRUE(Entries().empty());
+  EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", "W0", "1", m_tree.Path("missing/app.keldf").c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// Under the lock, temporary files of the engine's own pattern for this file are
+// leftovers of killed writers: they go, nothing else is touched.
+TEST_F(ProfileWin32Test, LeftoverTemporariesAreRemovedUnderTheLock) {
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
+  for (const char* stale : {".app.keldf.0123456789abcdef.tmp", ".app.keldf.00000000000000FF.tmp"})
+    TempTree::WriteFile(Folder() + "/" + stale, "[RootKey]\r\nW0=old\r\n");
+  const std::set<std::string> kept = {
+      "app.keldf",
+      ".app.keldf.bbbbbbbbbbbbbbbb.tmp",    // a folder of the pattern
+      ".other.keldf.0123456789abcdef.tmp",  // another file's
+      ".app.keldf.0123456789abcdeg.tmp",    // not hex
+      ".app.keldf.0123456789abcde.tmp",     // too short
+      "app.keldf.0123456789abcdef.tmp",     // no leading dot
+  };
+  fs::create_directory(Folder() + "/.app.keldf.bbbbbbbbbbbbbbbb.tmp");
+  for (const std::string& name : kept)
+    if (!fs::exists(Folder() + "/" + name)) TempTree::WriteFile(Folder() + "/" + name, "x");
+
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "2", File().c_str()));
+  EXPECT_EQ(Entries(), kept);
+  EXPECT_EQ(Get("W0"), "2");
+}
+
+// The settings folder replaced by a link to a folder elsewhere: writes refuse it,
+// and nothing reaches the folder it points to.
+TEST_F(ProfileWin32Test, AFolderLinkIsNotFollowed) {
+  const std::string elsewhere = m_tree.Path("home/elsewhere"), link = m_tree.Path("appdata/linked");
+  fs::create_directories(elsewhere);
+  if (!PlantSymbolicLink(elsewhere, link)) GTEST_SKIP() << "no way to make a folder link here";
+  EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", "W0", "1", (link + "/app.keldf").c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANT_RESOLVE_FILENAME));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+// A link in the file's place that points nowhere yet: the write makes the store
+// where the link was, never the file the link names.
+TEST_F(ProfileWin32Test, ADanglingFileLinkIsReplacedNotWrittenThrough) {
+  const std::string target = m_tree.Path("home/planted.ini");
+  TempTree::WriteFile(target, "x");
+  if (!PlantSymbolicLink(target, File())) GTEST_SKIP() << "no way to make a file link here";
+  ASSERT_TRUE(fs::remove(target));
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
+  EXPECT_FALSE(fs::exists(target)) << "the write went through the link";
+  EXPECT_EQ(Get("W0"), "1");
+}
+
+// A link in the file's place to another file: that file is never written.
+TEST_F(ProfileWin32Test, AFileLinkNeverChangesItsTarget) {
+  const std::string target = m_tree.Path("home/private.ini");
+  TempTree::WriteFile(target, "[RootKey]\r\nW0=private\r\n");
+  if (!PlantSymbolicLink(target, File())) GTEST_SKIP() << "no way to make a file link here";
+  KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str());
+  EXPECT_EQ(TempTree::ReadFile(target), "[RootKey]\r\nW0=private\r\n");
+}
+
+}  // namespace
