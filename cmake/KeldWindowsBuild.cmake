@@ -4,6 +4,7 @@
 # exist nothing that needs one (the DLL, keldhost, gui, the system's folders) is built.
 
 include(KeldLayers)
+enable_language(RC)
 keld_add_layer(keld_classlib)
 target_include_directories(keld_classlib PUBLIC
   "${PROJECT_SOURCE_DIR}/include"
@@ -16,14 +17,28 @@ target_sources(keld_classlib PRIVATE
   platform/classlib/InternetSession.cpp
   platform/classlib/win32/LocalTime.cpp)
 
-# The INI engine without its file layer (ProfileStorage.h has no Windows side yet).
+# The os layer over the system's own functions; the INI engine without its file
+# layer (ProfileStorage.h has no Windows side yet).
 keld_add_layer(keld_os)
-target_link_libraries(keld_os PUBLIC keld_classlib)
+target_link_libraries(keld_os PUBLIC keld_classlib shell32 shlwapi advapi32 version user32)
 target_sources(keld_os PRIVATE
+  platform/os/CommandLine.cpp
   platform/os/LastError.cpp
+  platform/os/ModuleFolder.cpp
   platform/os/PathUtil.cpp
   platform/os/Profile.cpp
-  platform/os/ProfileParser.cpp)
+  platform/os/ProfileParser.cpp
+  platform/os/SharedAccessSecurity.cpp
+  platform/os/win32/ChildProcesses.cpp
+  platform/os/win32/ModuleFileName.cpp
+  platform/os/win32/OsVersion.cpp
+  platform/os/win32/ProcessSpawn.cpp
+  platform/os/win32/SharedAccessSecurity.cpp
+  platform/os/win32/ShellExecute.cpp
+  platform/os/win32/ShellFileOperation.cpp
+  platform/os/win32/ShellFolder.cpp
+  platform/os/win32/SystemInfo.cpp
+  platform/os/win32/WholeWrite.cpp)
 
 add_library(OstrelKeldPortable STATIC)
 target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os)
@@ -48,6 +63,7 @@ if(KELD_BUILD_TESTS)
   # The INI engine's files need the file layer; its parser runs alone.
   keld_add_windows_test(profile_parser_tests tests/os/ProfileParserTest.cpp)
   keld_add_windows_test(path_rules_tests tests/windows/PathRulesTest.cpp)
+  include(tests/windows/os/WindowsOsTests.cmake)
   set_property(SOURCE tests/classlib/OleDateTimeTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
 endif()

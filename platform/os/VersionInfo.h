@@ -35,6 +35,7 @@ BOOL VerQueryValueA(const void* block, const char* subBlock, void** value, UINT*
 }
 #endif
 
+#ifndef _WIN32
 // Not part of the API; for the tests and the fuzzer.
 // The block GetFileVersionInfoA would give for an ELF image held in memory; FALSE
 // with the last error set when the image has none.
@@ -42,5 +43,6 @@ BOOL VersionInfoFromImage(const void* image, std::size_t size, std::vector<char>
 // The folders a bare file name is looked up in after the loaded modules, in order,
 // each ending in "/".
 std::vector<CString> VersionInfoSearchFolders();
+#endif
 
 #endif

@@ -1,0 +1,31 @@
+# The os layer's Windows backends under Wine. Included by KeldWindowsBuild.cmake.
+
+# Modules stamped with a version resource, and one without.
+function(keld_windows_version_fixture name)
+  add_library(${name} SHARED tests/os/fixtures/VersionFixture.c)
+  set_target_properties(${name} PROPERTIES PREFIX "lib")
+  if(ARGN)
+    keld_add_version_info(${name} ${ARGN})
+  endif()
+endfunction()
+keld_windows_version_fixture(keldvi_multi PRODUCT_VERSION "4.5.6.7"
+  TRANSLATIONS "040904b0=1.0.0.1" "040704b0=" "040c04e4")
+keld_windows_version_fixture(keldvi_plain)
+
+add_executable(keld_argument_echo tests/windows/os/ArgumentEcho.cpp)
+keld_set_warnings(keld_argument_echo)
+
+keld_add_windows_test(os_backend_tests
+  tests/os/CommandLineTest.cpp
+  tests/windows/os/LaunchWin32Test.cpp
+  tests/windows/os/ModuleAndSystemWin32Test.cpp
+  tests/windows/os/OsVersionWin32Test.cpp
+  tests/windows/os/SharedAccessSecurityWin32Test.cpp
+  tests/windows/os/ShellFolderWin32Test.cpp
+  tests/windows/os/VersionResourceWin32Test.cpp)
+add_dependencies(os_backend_tests keldvi_multi keldvi_plain keld_argument_echo)
+# Wine reaches the build folder through drive Z:, the Unix root.
+target_compile_definitions(os_backend_tests PRIVATE
+  KELDVI_MULTI="Z:$<TARGET_FILE:keldvi_multi>"
+  KELDVI_PLAIN="Z:$<TARGET_FILE:keldvi_plain>"
+  KELD_ARGUMENT_ECHO="Z:$<TARGET_FILE:keld_argument_echo>")
