@@ -25,6 +25,7 @@ target_sources(keld_os PRIVATE
   platform/os/CommandLine.cpp
   platform/os/LastError.cpp
   platform/os/ModuleFolder.cpp
+  platform/os/OsVersionOverride.cpp
   platform/os/PathUtil.cpp
   platform/os/Profile.cpp
   platform/os/ProfileParser.cpp

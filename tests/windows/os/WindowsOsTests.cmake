@@ -18,6 +18,7 @@ keld_set_warnings(keld_argument_echo)
 keld_add_windows_test(os_backend_tests
   tests/os/CommandLineTest.cpp
   tests/windows/os/LaunchWin32Test.cpp
+  tests/windows/os/FolderMoveWin32Test.cpp
   tests/windows/os/ModuleAndSystemWin32Test.cpp
   tests/windows/os/OsVersionWin32Test.cpp
   tests/windows/os/SharedAccessSecurityWin32Test.cpp

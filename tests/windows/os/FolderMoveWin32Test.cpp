@@ -1,0 +1,71 @@
+// The former-folder move on Windows: entries merged in without replacing any.
+#include "platform/os/ShellFileOperation.h"
+
+#include "WinTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return in ? bytes.str() : "missing";
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+TEST(WindowsFolderMove, EntriesAreMergedInAndNothingTheDestinationHasIsReplaced) {
+  WinTempFolder temp;
+  const std::string from = temp.Path("former"), to = temp.Path("new");
+  CreateDirectoryA(from.c_str(), nullptr);
+  CreateDirectoryA((from + "\\sub").c_str(), nullptr);
+  Write(from + "\\a.ini", "old a");
+  Write(from + "\\b.ini", "old b");
+  Write(from + "\\sub\\c.ini", "old c");
+
+  FolderMoveResult moved = MoveFolderContents(from.c_str(), to.c_str(), FolderMoveOptions{});
+  EXPECT_EQ(moved.code, 0);
+  EXPECT_FALSE(moved.failed);
+  EXPECT_EQ(Read(to + "\\a.ini"), "old a");
+  EXPECT_EQ(Read(to + "\\sub\\c.ini"), "old c");
+  EXPECT_FALSE(Exists(from)) << "an emptied source goes";
+
+  CreateDirectoryA(from.c_str(), nullptr);
+  Write(from + "\\a.ini", "older a");
+  Write(from + "\\d.ini", "old d");
+  FolderMoveOptions options;
+  options.leftoverName = "former.old";
+  moved = MoveFolderContents(from.c_str(), to.c_str(), options);
+  EXPECT_EQ(moved.code, static_cast<int>(ERROR_ALREADY_EXISTS));
+  EXPECT_FALSE(moved.failed);
+  EXPECT_EQ(Read(to + "\\a.ini"), "old a") << "kept";
+  EXPECT_EQ(Read(to + "\\d.ini"), "old d");
+  EXPECT_EQ(moved.leftover, temp.Path("former.old"));
+  EXPECT_EQ(Read(temp.Path("former.old\\a.ini")), "older a");
+  EXPECT_FALSE(Exists(from));
+}
+
+// Wine's CreateSymbolicLinkA reports success and makes nothing, so reparse points
+// cannot be planted here; a source that is no folder is refused alike.
+TEST(WindowsFolderMove, ASourceThatIsNoFolderIsRefusedWhole) {
+  WinTempFolder temp;
+  Write(temp.Path("former"), "a file");
+  FolderMoveResult moved = MoveFolderContents(temp.Path("former").c_str(), temp.Path("new").c_str(), FolderMoveOptions{});
+  EXPECT_TRUE(moved.failed);
+  EXPECT_EQ(moved.code, static_cast<int>(ERROR_DIRECTORY));
+  EXPECT_EQ(Read(temp.Path("former")), "a file");
+  EXPECT_FALSE(Exists(temp.Path("new")));
+
+  moved = MoveFolderContents(temp.Path("missing").c_str(), temp.Path("new").c_str(), FolderMoveOptions{});
+  EXPECT_TRUE(moved.failed);
+  EXPECT_EQ(moved.code, static_cast<int>(ERROR_FILE_NOT_FOUND));
+}
