@@ -1,5 +1,7 @@
-// Version information of executables and shared libraries, standing in for the
-// version resource functions. The data is the ".note.package" ELF note that
+// Version information of executables and shared libraries. On Windows these are
+// the system's version resource functions over the VERSIONINFO resource that
+// keld_add_version_info compiles in. Elsewhere they stand in for them: the data
+// is the ".note.package" ELF note that
 // keld_add_version_info stamps: a JSON object with a list of translations, each
 // with a language, a code page and possibly a product version.
 #ifndef KELD_OS_VERSIONINFO_H
