@@ -15,7 +15,8 @@ target_sources(keld_classlib PRIVATE
   platform/classlib/ModuleState.cpp
   platform/classlib/OleDateTime.cpp
   platform/classlib/InternetSession.cpp
-  platform/classlib/win32/LocalTime.cpp)
+  platform/classlib/win32/LocalTime.cpp
+  platform/classlib/win32/ModuleInstance.cpp)
 
 # The os layer over the system's own functions; the INI engine without its file
 # layer (ProfileStorage.h has no Windows side yet).

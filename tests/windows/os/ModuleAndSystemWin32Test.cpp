@@ -33,7 +33,9 @@ TEST(WindowsModuleFileName, HostModulesAndAddressesInsideThemNameTheirFiles) {
   // The library's resource context is an address inside it; here the library is
   // linked into the program.
   EXPECT_EQ(GetModuleFilePath(reinterpret_cast<HMODULE>(const_cast<char*>(&kAnchor))).str(), exe);
-  EXPECT_EQ(GetModuleFilePath(AfxGetStaticModuleState()->m_hCurrentInstanceHandle).str(), exe);
+  // Its own handle, as resource lookups need it: the program's, which it is linked into.
+  EXPECT_EQ(AfxGetStaticModuleState()->m_hCurrentInstanceHandle, GetModuleHandleA(nullptr));
+  EXPECT_EQ(AfxGetStaticModuleState()->m_hCurrentResourceHandle, GetModuleHandleA(nullptr));
   EXPECT_EQ(GetModuleFolderA(nullptr).str(), exe.substr(0, exe.find_last_of('\\') + 1));
 
   HMODULE library = LoadLibraryA(KELDVI_MULTI);
