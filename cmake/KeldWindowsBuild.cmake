@@ -35,6 +35,8 @@ target_sources(keld_os PRIVATE
   platform/os/win32/ModuleFileName.cpp
   platform/os/win32/OsVersion.cpp
   platform/os/win32/ProcessSpawn.cpp
+  platform/os/win32/SharedAccessApply.cpp
+  platform/os/win32/SharedAccessMode.cpp
   platform/os/win32/SharedAccessSecurity.cpp
   platform/os/win32/ShellExecute.cpp
   platform/os/win32/ShellFileOperation.cpp

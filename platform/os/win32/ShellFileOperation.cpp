@@ -3,6 +3,7 @@
 #include "platform/os/LastError.h"
 #include "platform/os/PathUtil.h"
 #include "platform/os/SharedAccessSecurity.h"
+#include "platform/os/win32/SharedAccessApply.h"
 
 #include <string>
 #include <vector>
@@ -90,27 +91,11 @@ struct Mover {
     if (!error) error = e ? e : ERROR_GEN_FAILURE;
   }
 
-  // The moved file's access list made the shared one, through a handle of what
-  // stands at its name now, unless that is a reparse point.
+  // What now stands at the moved file's name gets the shared access list, unless
+  // it is a reparse point.
   void ShareMovedFile(const std::string& path) {
     if (!options.shareMoved) return;
-    HANDLE file = CreateFileA(path.c_str(), READ_CONTROL | WRITE_DAC | FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    DWORD failure = ERROR_SUCCESS;
-    BY_HANDLE_FILE_INFORMATION info{};
-    SharedAccessSecurity security;
-    if (file == INVALID_HANDLE_VALUE) {
-      failure = GetLastError();
-    } else if (!GetFileInformationByHandle(file, &info)) {
-      failure = GetLastError();
-    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-      failure = ERROR_CANT_RESOLVE_FILENAME;
-    } else if (!SetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION,
-                                        security.Attributes()->lpSecurityDescriptor)) {
-      failure = GetLastError();
-    }
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    DWORD failure = ApplySharedAccess(path.c_str(), SharedEntry::File);
     if (failure && options.notShared) options.notShared(path.c_str(), failure, options.context);
   }
 

@@ -44,11 +44,15 @@ TEST(WindowsFolderMove, EntriesAreMergedInAndNothingTheDestinationHasIsReplaced)
   Write(from + "\\d.ini", "old d");
   FolderMoveOptions options;
   options.leftoverName = "former.old";
+  options.shareMoved = true;
+  static int notShared = 0;
+  options.notShared = [](const char*, DWORD, void*) { ++notShared; };
   moved = MoveFolderContents(from.c_str(), to.c_str(), options);
   EXPECT_EQ(moved.code, static_cast<int>(ERROR_ALREADY_EXISTS));
   EXPECT_FALSE(moved.failed);
   EXPECT_EQ(Read(to + "\\a.ini"), "old a") << "kept";
   EXPECT_EQ(Read(to + "\\d.ini"), "old d");
+  EXPECT_EQ(notShared, 0) << "the moved file took the shared access list";
   EXPECT_EQ(moved.leftover, temp.Path("former.old"));
   EXPECT_EQ(Read(temp.Path("former.old\\a.ini")), "older a");
   EXPECT_FALSE(Exists(from));

@@ -2,6 +2,8 @@
 // object (Wine keeps no access lists of its own to read back from a folder).
 #include "platform/os/SharedAccessSecurity.h"
 
+#include "platform/os/SharedAccessMode.h"
+
 #include "WinTempFolder.h"
 
 #include <sddl.h>
@@ -54,4 +56,26 @@ TEST(WindowsSharedAccess, FoldersAndFilesAreCreatedWithIt) {
   CloseHandle(file);
   // The same object serves more than one creation.
   EXPECT_TRUE(CreateDirectoryA(temp.Path("shared\\inner").c_str(), security.Attributes()));
+}
+
+TEST(WindowsSharedAccess, RepairMakesOrSharesAFolderAndRefusesAFile) {
+  WinTempFolder temp;
+  const std::string folder = temp.Path("repaired");
+  unsigned oldMode = 1;
+  DWORD error = 1;
+  EXPECT_EQ(RepairSharedFolderA(folder.c_str(), &oldMode, &error), FolderRepair::Created);
+  EXPECT_EQ(error, 0u);
+  EXPECT_TRUE(IsFolder(folder));
+
+  const FolderRepair again = RepairSharedFolderA(folder.c_str(), &oldMode, &error);
+  EXPECT_TRUE(again == FolderRepair::AlreadyShared || again == FolderRepair::Repaired) << static_cast<int>(again);
+  EXPECT_EQ(error, 0u);
+  EXPECT_EQ(oldMode, 0u);
+
+  const std::string file = temp.Path("file");
+  CloseHandle(CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  EXPECT_EQ(RepairSharedFolderA(file.c_str(), &oldMode, &error), FolderRepair::Failed);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_DIRECTORY));
+  EXPECT_EQ(RepairSharedFolderA(temp.Path("missing\\inner").c_str(), &oldMode, &error), FolderRepair::Failed);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
