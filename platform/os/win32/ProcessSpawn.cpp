@@ -3,6 +3,8 @@
 #include "platform/os/LastError.h"
 #include "platform/os/win32/ChildProcesses.h"
 
+#include <cstring>
+
 namespace {
 
 DWORD Failed(DWORD error) {
@@ -23,6 +25,12 @@ HANDLE Start(const char* program, const std::vector<std::string>& args, const ch
   *error = ERROR_SUCCESS;
   if (!program || !*program) {
     *error = ERROR_FILE_NOT_FOUND;
+    return nullptr;
+  }
+  // No file name holds a '"'; one in the program would end its quoting and turn
+  // the rest into arguments.
+  if (std::strchr(program, '"')) {
+    *error = ERROR_INVALID_NAME;
     return nullptr;
   }
   std::string line = CommandLineOf(program, args);

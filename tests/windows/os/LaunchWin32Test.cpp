@@ -12,6 +12,8 @@
 
 namespace {
 
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 std::vector<std::string> Echoed(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream bytes;
@@ -70,6 +72,10 @@ TEST_F(Launch, AMissingProgramOrAStrangeIdFails) {
             static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(processId, 0u);
   EXPECT_EQ(StartProgram("", {}, nullptr, &processId), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  // A quote would end the program's quoting and start arguments of its own.
+  const std::string smuggled = std::string(KELD_ARGUMENT_ECHO) + "\" \"extra";
+  EXPECT_EQ(StartProgram(smuggled.c_str(), {}, nullptr, &processId), static_cast<DWORD>(ERROR_INVALID_NAME));
+  EXPECT_FALSE(Exists(m_echoFile)) << "nothing started";
   EXPECT_FALSE(WaitForProgram(GetCurrentProcessId(), nullptr)) << "not a child";
 }
 
