@@ -29,9 +29,12 @@ public:
       return;
     }
     BY_HANDLE_FILE_INFORMATION info{};
+    // The name is asked too, once it is held: Wine opens a folder link's target
+    // even with FILE_FLAG_OPEN_REPARSE_POINT, but shows the link as one by name.
+    const DWORD named = GetFileAttributesA(path.c_str());
     if (!GetFileInformationByHandle(m_handle, &info)) {
       m_error = GetLastError();
-    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    } else if ((info.dwFileAttributes | named) & FILE_ATTRIBUTE_REPARSE_POINT || named == INVALID_FILE_ATTRIBUTES) {
       m_error = ERROR_CANT_RESOLVE_FILENAME;
     } else if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
       m_error = ERROR_DIRECTORY;

@@ -58,8 +58,6 @@ TEST(WindowsFolderMove, EntriesAreMergedInAndNothingTheDestinationHasIsReplaced)
   EXPECT_FALSE(Exists(from));
 }
 
-// Wine's CreateSymbolicLinkA reports success and makes nothing, so reparse points
-// cannot be planted here; a source that is no folder is refused alike.
 TEST(WindowsFolderMove, ASourceThatIsNoFolderIsRefusedWhole) {
   WinTempFolder temp;
   Write(temp.Path("former"), "a file");
@@ -72,4 +70,34 @@ TEST(WindowsFolderMove, ASourceThatIsNoFolderIsRefusedWhole) {
   moved = MoveFolderContents(temp.Path("missing").c_str(), temp.Path("new").c_str(), FolderMoveOptions{});
   EXPECT_TRUE(moved.failed);
   EXPECT_EQ(moved.code, static_cast<int>(ERROR_FILE_NOT_FOUND));
+}
+
+// Run by with-planted-links.sh, which plants the links from outside Wine.
+TEST(WindowsFolderMove, PlantedFolderLinksAreLeftWhereTheyStand) {
+  const std::string tree = EnvOr("KELD_PLANTED_TREE");
+  if (tree.empty()) GTEST_SKIP() << "needs the tree with-planted-links.sh plants";
+  const std::string from = tree + "\\former", to = tree + "\\new", outside = tree + "\\outside";
+
+  // A destination that is a link takes nothing.
+  FolderMoveResult moved = MoveFolderContents(from.c_str(), (tree + "\\elsewhere").c_str(), FolderMoveOptions{});
+  EXPECT_FALSE(moved.failed);
+  EXPECT_EQ(moved.code, static_cast<int>(ERROR_ALREADY_EXISTS));
+  EXPECT_FALSE(Exists(outside + "\\own.ini"));
+  EXPECT_EQ(Read(from + "\\own.ini"), "mine");
+
+  moved = MoveFolderContents(from.c_str(), to.c_str(), FolderMoveOptions{});
+  EXPECT_FALSE(moved.failed);
+  EXPECT_EQ(moved.code, static_cast<int>(ERROR_CANT_RESOLVE_FILENAME));
+  EXPECT_EQ(Read(to + "\\own.ini"), "mine");
+  EXPECT_FALSE(Exists(to + "\\planted"));
+  EXPECT_FALSE(Exists(to + "\\secret.ini"));
+  EXPECT_TRUE(Exists(from + "\\planted")) << "left in the source";
+  EXPECT_EQ(Read(outside + "\\secret.ini"), "elsewhere");
+
+  // A source that is itself a link is refused whole.
+  moved = MoveFolderContents((tree + "\\linked").c_str(), (tree + "\\other").c_str(), FolderMoveOptions{});
+  EXPECT_TRUE(moved.failed);
+  EXPECT_EQ(moved.code, static_cast<int>(ERROR_CANT_RESOLVE_FILENAME));
+  EXPECT_FALSE(Exists(tree + "\\other"));
+  EXPECT_EQ(Read(outside + "\\secret.ini"), "elsewhere");
 }

@@ -30,3 +30,10 @@ target_compile_definitions(os_backend_tests PRIVATE
   KELDVI_MULTI="Z:$<TARGET_FILE:keldvi_multi>"
   KELDVI_PLAIN="Z:$<TARGET_FILE:keldvi_plain>"
   KELD_ARGUMENT_ECHO="Z:$<TARGET_FILE:keld_argument_echo>")
+
+# The move over links planted from outside Wine.
+add_test(NAME WindowsFolderMove.PlantedFolderLinks
+  COMMAND sh "${PROJECT_SOURCE_DIR}/tests/windows/os/with-planted-links.sh"
+          ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:os_backend_tests>
+          --gtest_filter=WindowsFolderMove.PlantedFolderLinksAreLeftWhereTheyStand)
+set_tests_properties(WindowsFolderMove.PlantedFolderLinks PROPERTIES TIMEOUT 60 FAIL_REGULAR_EXPRESSION "SKIPPED")
