@@ -56,6 +56,16 @@ TEST_F(Launch, AStartedProgramGetsItsArgumentsUnchanged) {
   EXPECT_FALSE(WaitForProgram(processId, &exitCode)) << "waited for once";
 }
 
+TEST_F(Launch, ABareNameIsFoundOnThePath) {
+  std::string program = KELD_ARGUMENT_ECHO;
+  const std::string folder = program.substr(0, program.find_last_of("/\\"));
+  ScopedEnv path("PATH", (folder + ";" + EnvOr("PATH")).c_str());
+  DWORD exitCode = 0;
+  ASSERT_EQ(RunProgram("keld_argument_echo", {"found by name"}, true, &exitCode), ERROR_SUCCESS);
+  EXPECT_EQ(exitCode, 7u);
+  EXPECT_EQ(Echoed(m_echoFile), std::vector<std::string>{"found by name"});
+}
+
 TEST_F(Launch, ABoundedRunTellsWhetherTheProgramEnded) {
   bool ended = false;
   DWORD exitCode = 0;
