@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,25 +68,25 @@ TEST(WindowsWholeWrite, BlocksAppendedAtOnceStayWhole) {
   WinTempFolder temp;
   const std::string file = temp.Path("trace.txt");
   ASSERT_TRUE(ReplaceWithWholeBlock(file.c_str(), "banner\n"));
-  const std::string blockA(5000, 'a'), blockB(5000, 'b');
-  std::thread a([&] {
-    for (int i = 0; i < 50; ++i) AppendWholeBlock(file.c_str(), blockA + "\n");
-  });
-  std::thread b([&] {
-    for (int i = 0; i < 50; ++i) AppendWholeBlock(file.c_str(), blockB + "\n");
-  });
-  a.join();
-  b.join();
+  // Four writers at once, each block a line of its own letter.
+  std::vector<std::thread> writers;
+  for (char letter : {'a', 'b', 'c', 'd'})
+    writers.emplace_back([&file, letter] {
+      const std::string block = std::string(5000, letter) + "\n";
+      for (int i = 0; i < 150; ++i) AppendWholeBlock(file.c_str(), block);
+    });
+  for (std::thread& writer : writers) writer.join();
   std::ifstream in(file, std::ios::binary);
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "banner");
   int lines = 0;
   while (std::getline(in, line)) {
-    EXPECT_TRUE(line == blockA || line == blockB) << "a block split at " << line.find_first_not_of(line[0]);
+    EXPECT_TRUE(line.size() == 5000 && line.find_first_not_of(line[0]) == std::string::npos)
+        << "a block split at " << line.find_first_not_of(line[0]);
     ++lines;
   }
-  EXPECT_EQ(lines, 100);
+  EXPECT_EQ(lines, 600);
   ASSERT_TRUE(ReplaceWithWholeBlock(file.c_str(), "new"));
   std::ifstream again(file, std::ios::binary);
   std::stringstream all;
