@@ -1,16 +1,10 @@
 # The os layer's Windows backends under Wine. Included by KeldWindowsBuild.cmake.
 
 # Modules stamped with a version resource, and one without.
-function(keld_windows_version_fixture name)
-  add_library(${name} SHARED tests/os/fixtures/VersionFixture.c)
-  set_target_properties(${name} PROPERTIES PREFIX "lib")
-  if(ARGN)
-    keld_add_version_info(${name} ${ARGN})
-  endif()
-endfunction()
-keld_windows_version_fixture(keldvi_multi PRODUCT_VERSION "4.5.6.7"
+include(tests/os/VersionFixtures.cmake)
+keld_version_fixture(keldvi_multi PRODUCT_VERSION "4.5.6.7"
   TRANSLATIONS "040904b0=1.0.0.1" "040704b0=" "040c04e4")
-keld_windows_version_fixture(keldvi_plain)
+keld_version_fixture(keldvi_plain)
 
 add_executable(keld_argument_echo tests/windows/os/ArgumentEcho.cpp)
 keld_set_warnings(keld_argument_echo)
