@@ -4,6 +4,7 @@
 # exist nothing that needs one (the DLL, keldhost, gui, the system's folders) is built.
 
 include(KeldLayers)
+enable_language(RC)
 keld_add_layer(keld_classlib)
 target_include_directories(keld_classlib PUBLIC
   "${PROJECT_SOURCE_DIR}/include"
@@ -14,24 +15,42 @@ target_sources(keld_classlib PRIVATE
   platform/classlib/ModuleState.cpp
   platform/classlib/OleDateTime.cpp
   platform/classlib/InternetSession.cpp
-  platform/classlib/win32/LocalTime.cpp)
+  platform/classlib/win32/LocalTime.cpp
+  platform/classlib/win32/ModuleInstance.cpp)
 # The internet session over WinInet.
 target_sources(keld_classlib PRIVATE
   platform/classlib/HttpRequestRules.cpp
   platform/classlib/win32/InternetSessionWinInet.cpp)
 target_link_libraries(keld_classlib PRIVATE wininet)
 
-# The INI engine, its parser and semantics shared, over its Windows file layer.
+# The os layer over the system's own functions; the INI engine, its parser and
+# semantics shared, over its Windows file layer.
 keld_add_layer(keld_os)
-target_link_libraries(keld_os PUBLIC keld_classlib)
+target_link_libraries(keld_os PUBLIC keld_classlib shell32 shlwapi advapi32 version user32)
 target_sources(keld_os PRIVATE
+  platform/os/CommandLine.cpp
   platform/os/LastError.cpp
+  platform/os/ModuleFolder.cpp
+  platform/os/OsVersionOverride.cpp
   platform/os/PathUtil.cpp
   platform/os/Profile.cpp
   platform/os/ProfileFileNames.cpp
   platform/os/ProfileLockWait.cpp
   platform/os/ProfileParser.cpp
-  platform/os/win32/ProfileFile.cpp)
+  platform/os/SharedAccessSecurity.cpp
+  platform/os/win32/ChildProcesses.cpp
+  platform/os/win32/ModuleFileName.cpp
+  platform/os/win32/OsVersion.cpp
+  platform/os/win32/ProcessSpawn.cpp
+  platform/os/win32/ProfileFile.cpp
+  platform/os/win32/SharedAccessApply.cpp
+  platform/os/win32/SharedAccessMode.cpp
+  platform/os/win32/SharedAccessSecurity.cpp
+  platform/os/win32/ShellExecute.cpp
+  platform/os/win32/ShellFileOperation.cpp
+  platform/os/win32/ShellFolder.cpp
+  platform/os/win32/SystemInfo.cpp
+  platform/os/win32/WholeWrite.cpp)
 
 add_library(OstrelKeldPortable STATIC)
 target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os)
@@ -59,6 +78,7 @@ if(KELD_BUILD_TESTS)
   keld_add_windows_test(profile_parser_tests tests/os/ProfileParserTest.cpp)
   include(KeldWindowsProfileTests)
   keld_add_windows_test(path_rules_tests tests/windows/PathRulesTest.cpp)
+  include(tests/windows/os/WindowsOsTests.cmake)
   set_property(SOURCE tests/classlib/OleDateTimeTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
   add_subdirectory(tests/windows/res)

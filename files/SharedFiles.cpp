@@ -7,6 +7,7 @@
 #include "platform/os/OsVersion.h"
 #include "platform/os/PathUtil.h"
 #include "platform/os/Profile.h"
+#include "platform/os/SharedAccessSecurity.h"
 
 #include <string>
 
@@ -26,27 +27,14 @@ int TraceVersion() {
 
 // The descriptor every user may work under; each step's error code, or 0, goes
 // into the trace line that begins with what.
-struct SharedSecurity {
-  ACL acl;
-  SECURITY_DESCRIPTOR descriptor;
-  SECURITY_ATTRIBUTES attributes;
-
-  explicit SharedSecurity(const char* what) {
-    DWORD init = InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ? 0 : GetLastError();
-    DWORD dacl = InitializeSharedAccessAcl(&acl) && SetSecurityDescriptorDacl(&descriptor, TRUE, &acl, FALSE)
-                     ? 0
-                     : GetLastError();
-    DWORD group = SetSecurityDescriptorGroup(&descriptor, nullptr, FALSE) ? 0 : GetLastError();
-    DWORD sacl = SetSecurityDescriptorSacl(&descriptor, FALSE, nullptr, FALSE) ? 0 : GetLastError();
-    CString line;
-    line.Format("%s Init = %u, Dacl = %u, Group = %u, Sacl = %u", what, static_cast<unsigned>(init),
-                static_cast<unsigned>(dacl), static_cast<unsigned>(group), static_cast<unsigned>(sacl));
-    Trace(line);
-    attributes.nLength = sizeof attributes;
-    attributes.lpSecurityDescriptor = &descriptor;
-    attributes.bInheritHandle = TRUE;
-  }
-};
+LPSECURITY_ATTRIBUTES TracedAttributes(SharedAccessSecurity& security, const char* what) {
+  const SharedAccessSecurity::Steps& steps = security.BuildSteps();
+  CString line;
+  line.Format("%s Init = %u, Dacl = %u, Group = %u, Sacl = %u", what, static_cast<unsigned>(steps.init),
+              static_cast<unsigned>(steps.dacl), static_cast<unsigned>(steps.group), static_cast<unsigned>(steps.sacl));
+  Trace(line);
+  return security.Attributes();
+}
 
 }  // namespace
 
@@ -61,15 +49,15 @@ int GetOSVersionCode() {
 
 int CreateDirectoryWithPermissions(const CString& folder) {
   if (TraceVersion() != kSharedAccessVersion) return CreateDirectoryA(folder, nullptr);
-  SharedSecurity security("Create Directory");
-  return CreateDirectoryA(folder, &security.attributes);
+  SharedAccessSecurity security;
+  return CreateDirectoryA(folder, TracedAttributes(security, "Create Directory"));
 }
 
 bool CreateFileWithPermissions(const CString& file) {
   if (TraceVersion() != kSharedAccessVersion || PathFileExistsA(file)) return false;
-  SharedSecurity security("Create File");
+  SharedAccessSecurity security;
   HANDLE handle = CreateFileA(file, FILE_ALL_ACCESS, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              &security.attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              TracedAttributes(security, "Create File"), CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     CString line;
     line.Format("Create File Failed with error %u", static_cast<unsigned>(GetLastError()));

@@ -1,9 +1,11 @@
 #include <OstrelKeld/classlib/ModuleState.h>
 #include <OstrelKeld/classlib/WinApp.h>
 
+#include "platform/classlib/ModuleInstance.h"
+
 namespace {
 
-// Any address inside this library names it as a module handle.
+// An address inside this library, by which its module is found.
 const char kLibraryAnchor = 0;
 
 thread_local AFX_MODULE_STATE* t_current = nullptr;
@@ -16,10 +18,7 @@ AFX_MODULE_STATE* AfxGetAppModuleState() {
 }
 
 AFX_MODULE_STATE* AfxGetStaticModuleState() {
-  static AFX_MODULE_STATE libraryState{
-      nullptr,
-      reinterpret_cast<HINSTANCE>(const_cast<char*>(&kLibraryAnchor)),
-      reinterpret_cast<HINSTANCE>(const_cast<char*>(&kLibraryAnchor))};
+  static AFX_MODULE_STATE libraryState{nullptr, ModuleInstanceOf(&kLibraryAnchor), ModuleInstanceOf(&kLibraryAnchor)};
   return &libraryState;
 }
 

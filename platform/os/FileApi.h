@@ -98,9 +98,9 @@ BOOL SetFileAttributesA(const char* path, DWORD attributes);
 BOOL DeleteFileA(const char* path);
 
 }  // extern "C"
-#endif  // _WIN32
 
 // Makes acl the shared-access list above; FALSE on failure with the last error set.
 BOOL InitializeSharedAccessAcl(PACL acl);
+#endif  // _WIN32
 
 #endif

@@ -1,6 +1,7 @@
 // GetModuleFileNameA: the file of a module. The null handle names the host
-// program's executable (/proc/self/exe); any other handle is an address inside a
-// loaded module, whose file dladdr tells.
+// program's executable; any other handle is an address inside a loaded module
+// (a module handle is one), whose file dladdr or, on Windows,
+// GetModuleHandleExA(FROM_ADDRESS) tells.
 #ifndef KELD_OS_MODULEFILENAME_H
 #define KELD_OS_MODULEFILENAME_H
 

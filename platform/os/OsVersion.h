@@ -6,7 +6,11 @@
 
 #include <OstrelKeld/classlib/WinTypes.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The system's answer, unless a test has fixed one.
+extern "C" BOOL KeldGetVersionExA(LPOSVERSIONINFOA info);
+#define GetVersionExA KeldGetVersionExA
+#else
 #define VER_PLATFORM_WIN32s 0
 #define VER_PLATFORM_WIN32_WINDOWS 1
 #define VER_PLATFORM_WIN32_NT 2

@@ -1,6 +1,7 @@
 // Starting other programs without a shell: the argument vector is given (or split
-// from a Windows-style parameter string) and passed to posix_spawnp as it stands,
-// so nothing in it is ever expanded, globbed or run as a command.
+// from a Windows-style parameter string) and reaches the program as it stands
+// (posix_spawnp; on Windows a command line quoted so that the program's runtime
+// splits it back), so nothing in it is ever expanded, globbed or run as a command.
 #ifndef KELD_OS_PROCESSSPAWN_H
 #define KELD_OS_PROCESSSPAWN_H
 
@@ -19,6 +20,12 @@
 // character (O'Brien.txt stays whole). An unclosed quote runs to the end. A null
 // or blank string gives no arguments.
 std::vector<std::string> SplitCommandLine(const char* parameters);
+
+// The parameter string that SplitCommandLine (and so a Windows program's runtime)
+// splits back into exactly args: an argument with a blank, a tab, a line break or
+// a '"' in it, or an empty one, is quoted, and backslashes are doubled only where
+// a '"' follows them.
+std::string QuoteCommandLine(const std::vector<std::string>& args);
 
 // Starts program (a path, or a bare name looked up on PATH) with args after
 // argv[0], in directory when that is not null or empty. Signals the host ignores

@@ -1,5 +1,6 @@
 // ShellExecuteA "open": a page or document opened with the desktop's opener
-// (xdg-open from PATH, started without a shell). A target beginning with "www." is
+// (on Windows the shell itself; elsewhere xdg-open from PATH, started without a
+// shell). A target beginning with "www." is
 // opened as "http://" + target, as the Windows shell does.
 #ifndef KELD_OS_SHELLEXECUTE_H
 #define KELD_OS_SHELLEXECUTE_H
@@ -45,7 +46,8 @@ extern "C" HINSTANCE ShellExecuteA(HWND parent, const char* operation, const cha
 // 0, as when the shell starts no new process. FALSE with the reason in
 // GetLastError: ERROR_FILE_NOT_FOUND for a missing file, ERROR_ACCESS_DENIED for a
 // program without execute permission (or a file that can be neither run nor read),
-// ERROR_NO_ASSOCIATION when no opener takes a document.
+// ERROR_NO_ASSOCIATION when no opener takes a document. On Windows the shell itself
+// decides, and a document's opener started for it is given as the new process.
 BOOL ShellExecuteDefaultA(const char* file, const char* parameters, DWORD* processId);
 
 #endif

@@ -13,7 +13,10 @@
 // following and renamed relative to those descriptors, so no name is resolved
 // again after its check. A symlink, wherever it stands (the source folder itself,
 // an entry, a folder of the destination), is left where it is, as are pipes and
-// devices.
+// devices. On Windows the same holds for reparse points (symlinks, junctions):
+// every folder worked in is held open, checked to be no reparse point and kept from
+// being renamed or deleted meanwhile, and entries are moved by name without
+// replacing anything.
 #ifndef KELD_OS_SHELLFILEOPERATION_H
 #define KELD_OS_SHELLFILEOPERATION_H
 
@@ -77,9 +80,11 @@ struct FolderMoveResult {
 
 FolderMoveResult MoveFolderContents(const char* from, const char* to, const FolderMoveOptions& options);
 
+#ifndef _WIN32
 // Tests make the move's rename fail (across file systems, say); null restores it.
 // The function has the shape of renameat2.
 void SetFileOperationRenameForTesting(int (*rename)(int fromDir, const char* from, int toDir, const char* to,
                                                     unsigned flags));
+#endif
 
 #endif

@@ -1,4 +1,5 @@
-// SHGetSpecialFolderPathA: the shell's special folders. On this system:
+// SHGetSpecialFolderPathA: the shell's special folders. On Windows the shell's own,
+// unless the KELD_* setting of the folder is a drive or share path. Elsewhere:
 //   CSIDL_COMMON_APPDATA        $KELD_COMMON_APPDATA, else /var/lib
 //   CSIDL_PROGRAM_FILES_COMMON  $KELD_COMMON_FILES, else /opt
 //   CSIDL_PERSONAL              $KELD_DOCUMENTS, else XDG_DOCUMENTS_DIR of
@@ -12,6 +13,9 @@
 
 #ifdef _WIN32
 #include "platform/os/win32/SdkHeaders.h"
+// SHGetFolderPathA, unless a KELD_* setting (a drive or share path) names the folder.
+extern "C" BOOL KeldSHGetSpecialFolderPathA(HWND owner, char* path, int csidl, BOOL create);
+#define SHGetSpecialFolderPathA KeldSHGetSpecialFolderPathA
 #else
 #define CSIDL_PERSONAL 0x0005
 #define CSIDL_COMMON_APPDATA 0x0023

@@ -21,8 +21,9 @@ extern "C" BOOL GetUserNameA(char* buffer, DWORD* size);
 extern "C" BOOL GetComputerNameA(char* buffer, DWORD* size);
 #endif
 
-// Whether the session is a remote one: an SSH login, or an X display on another
-// host. The window system's GetSystemMetrics answers SM_REMOTESESSION with this.
+// Whether the session is a remote one: on Windows GetSystemMetrics(SM_REMOTESESSION);
+// elsewhere an SSH login, or an X display on another host, and the window system's
+// GetSystemMetrics answers SM_REMOTESESSION with this.
 BOOL IsRemoteSession();
 
 #endif

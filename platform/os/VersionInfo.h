@@ -1,5 +1,7 @@
-// Version information of executables and shared libraries, standing in for the
-// version resource functions. The data is the ".note.package" ELF note that
+// Version information of executables and shared libraries. On Windows these are
+// the system's version resource functions over the VERSIONINFO resource that
+// keld_add_version_info compiles in. Elsewhere they stand in for them: the data
+// is the ".note.package" ELF note that
 // keld_add_version_info stamps: a JSON object with a list of translations, each
 // with a language, a code page and possibly a product version.
 #ifndef KELD_OS_VERSIONINFO_H
@@ -35,6 +37,7 @@ BOOL VerQueryValueA(const void* block, const char* subBlock, void** value, UINT*
 }
 #endif
 
+#ifndef _WIN32
 // Not part of the API; for the tests and the fuzzer.
 // The block GetFileVersionInfoA would give for an ELF image held in memory; FALSE
 // with the last error set when the image has none.
@@ -42,5 +45,6 @@ BOOL VersionInfoFromImage(const void* image, std::size_t size, std::vector<char>
 // The folders a bare file name is looked up in after the loaded modules, in order,
 // each ending in "/".
 std::vector<CString> VersionInfoSearchFolders();
+#endif
 
 #endif

@@ -1,33 +1,12 @@
-#include "platform/os/OsVersion.h"
-
-#include "platform/os/LastError.h"
+#include "platform/os/OsVersionOverride.h"
 
 #include <sys/utsname.h>
 
-#include <atomic>
 #include <cstring>
 
-namespace {
-
-std::atomic<const OSVERSIONINFOA*> g_override{nullptr};
-
-}  // namespace
-
-void SetVersionExForTesting(const OSVERSIONINFOA* info) { g_override = info; }
-
 BOOL GetVersionExA(LPOSVERSIONINFOA info) {
-  if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  if (const OSVERSIONINFOA* fixed = g_override.load()) {
-    if (fixed->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) {  // a test asking for failure
-      SetLastError(ERROR_INVALID_FUNCTION);
-      return FALSE;
-    }
-    *info = *fixed;
-    return TRUE;
-  }
+  BOOL result = FALSE;
+  if (AnswerVersionBeforeTheSystem(info, &result)) return result;
   info->dwMajorVersion = 6;
   info->dwMinorVersion = 2;
   info->dwBuildNumber = 9200;

@@ -17,9 +17,6 @@ extern char** environ;
 
 namespace {
 
-// Only blanks and tabs separate arguments; a line feed is part of one.
-bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
-
 // Everything posix_spawnp needs, built before any fork so that a forked child only
 // has to call posix_spawnp itself.
 class SpawnSetup {
@@ -93,43 +90,6 @@ DWORD Failed(int error) {
 }
 
 }  // namespace
-
-std::vector<std::string> SplitCommandLine(const char* parameters) {
-  std::vector<std::string> args;
-  if (!parameters) return args;
-  const char* p = parameters;
-  for (;;) {
-    while (IsSeparator(*p)) ++p;
-    if (!*p) break;
-    std::string current;
-    bool quoted = false;
-    for (;;) {
-      std::size_t backslashes = 0;
-      while (*p == '\\') {
-        ++p;
-        ++backslashes;
-      }
-      bool literal = true;
-      if (*p == '"') {
-        if (backslashes % 2 == 0) {
-          if (quoted && p[1] == '"')
-            ++p;  // "" inside quotes is one literal quote, and the quoting goes on
-          else {
-            literal = false;
-            quoted = !quoted;
-          }
-        }
-        backslashes /= 2;
-      }
-      current.append(backslashes, '\\');
-      if (!*p || (!quoted && IsSeparator(*p))) break;
-      if (literal) current += *p;
-      ++p;
-    }
-    args.push_back(std::move(current));
-  }
-  return args;
-}
 
 DWORD StartProgram(const char* program, const std::vector<std::string>& args,
                    const char* directory, DWORD* processId) {

@@ -1,0 +1,3 @@
+#include "platform/classlib/ModuleInstance.h"
+
+HINSTANCE ModuleInstanceOf(const void* address) { return reinterpret_cast<HINSTANCE>(const_cast<void*>(address)); }

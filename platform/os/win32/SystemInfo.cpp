@@ -1,0 +1,3 @@
+#include "platform/os/SystemInfo.h"
+
+BOOL IsRemoteSession() { return GetSystemMetrics(SM_REMOTESESSION) != 0; }
