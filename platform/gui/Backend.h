@@ -82,6 +82,10 @@ bool BackendChosen();
 // How many times this process has opened a connection to an X server.
 int X11ConnectionCount();
 
+// True when the drawing library can be loaded (it is, on the first call): a
+// backend shows frames it draws.
+bool CanDrawFrames();
+
 // Backend factories; null when the backend cannot start.
 Backend* CreateX11Backend();
 Backend* CreateHeadlessBackend();

@@ -4,11 +4,11 @@
 
 #include <OstrelKeld/classlib/WinApp.h>
 
-#include <curl/curl.h>
-
 #include <cstring>
 #include <memory>
 #include <mutex>
+
+#include "platform/classlib/posix/CurlCalls.h"
 
 namespace {
 
@@ -108,7 +108,6 @@ CInternetSession::CInternetSession(const char* agent, DWORD_PTR context, DWORD a
   }
   if (proxyName) m_strProxyName = proxyName;
   if (proxyBypass) m_strProxyBypass = proxyBypass;
-  InitCurlOnce();
 }
 
 CInternetSession::~CInternetSession() { Close(); }
@@ -117,6 +116,9 @@ void CInternetSession::Close() {}
 
 CHttpFile* CInternetSession::OpenURL(const char* url, DWORD_PTR context, DWORD /*flags*/, const char* headers,
                                      DWORD headersLength) {
+  // libcurl is loaded by the first request, not by making a session.
+  if (!keld::CurlLoaded()) throw new CInternetException(ERROR_MOD_NOT_FOUND, context);
+  InitCurlOnce();
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl || !url) throw new CInternetException(ERROR_INTERNET_INTERNAL_ERROR, context);
   CURL* h = curl.get();

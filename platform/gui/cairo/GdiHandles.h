@@ -6,7 +6,7 @@
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/Gdi.h"
 
-#include <cairo.h>
+#include "platform/gui/cairo/CairoCalls.h"
 
 #include <string>
 #include <unordered_map>

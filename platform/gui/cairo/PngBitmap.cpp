@@ -7,6 +7,7 @@
 namespace keld::gui {
 
 HBITMAP BitmapFromPng(const void* data, std::size_t size) {
+  if (!CairoLoaded()) return nullptr;
   struct Reader {
     const unsigned char* p;
     std::size_t left;
@@ -45,6 +46,7 @@ cairo_surface_t* BitmapSurface(HBITMAP bitmap) { return bitmap ? bitmap->surface
 }  // namespace keld::gui
 
 HBITMAP CreateBitmap24(int width, int height) {
+  if (!keld::gui::CairoLoaded()) return nullptr;
   HBITMAP b = new HBITMAP__;
   b->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1), std::max(height, 1));
   return b;
