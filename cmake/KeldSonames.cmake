@@ -26,6 +26,8 @@ function(keld_soname_of var library)
     message(FATAL_ERROR "${file} names no soname")
   endif()
   set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  # The package recommends what provides them (cmake/KeldPackaging.cmake).
+  set_property(GLOBAL APPEND PROPERTY KELD_ON_DEMAND_LIBRARY_FILES "${file}")
 endfunction()
 
 # keld_library_file(<var> <name> <file>...): the file of lib<name> among a
