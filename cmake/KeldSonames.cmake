@@ -28,6 +28,7 @@ function(keld_soname_of var library)
   set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
   # The package recommends what provides them (cmake/KeldPackaging.cmake).
   set_property(GLOBAL APPEND PROPERTY KELD_ON_DEMAND_LIBRARY_FILES "${file}")
+  set_property(GLOBAL APPEND PROPERTY KELD_ON_DEMAND_SONAMES "${CMAKE_MATCH_1}")
 endfunction()
 
 # keld_library_file(<var> <name> <file>...): the file of lib<name> among a

@@ -19,9 +19,10 @@ void* GetLibraryProc(LoadedLibrary* library, const char* name, std::string& erro
 void FreeLoadedLibrary(LoadedLibrary* library);
 
 // Told of each library that could not be used: its name and the loader's reason.
-// The platform cannot trace; the layer that can installs this.
+// The platform cannot trace; the layer that can installs this. Returns the one
+// it replaces.
 using LibraryLoadFailureHandler = void (*)(const char* library, const char* reason);
-void SetLibraryLoadFailureHandler(LibraryLoadFailureHandler handler);
+LibraryLoadFailureHandler SetLibraryLoadFailureHandler(LibraryLoadFailureHandler handler);
 
 // Fills a table of one library's functions by their names; the first name that
 // is missing is kept as the error.

@@ -37,7 +37,9 @@ void FreeLoadedLibrary(LoadedLibrary* library) {
   if (library) dlclose(library);
 }
 
-void SetLibraryLoadFailureHandler(LibraryLoadFailureHandler handler) { g_failureHandler.store(handler); }
+LibraryLoadFailureHandler SetLibraryLoadFailureHandler(LibraryLoadFailureHandler handler) {
+  return g_failureHandler.exchange(handler);
+}
 
 void* ProcFinder::Find(const char* name) {
   std::string error;
