@@ -170,20 +170,25 @@ TEST(OnDemandLibrariesLink, TheLibraryNeedsNoneOfThem) {
 // Each command loads only what its feature needs; the web check loads the network
 // stack and still no window system.
 TEST_F(OnDemandLibraries, EachCommandLoadsOnlyWhatItNeeds) {
+  // Without a display the windows of start-up and the about box do not show: their
+  // bitmaps and fonts are never drawn.
   struct Case {
     std::vector<std::string> args;
     bool network;
+    const char* out;  // null: not compared
   } cases[] = {
-      {{"info"}, false},
-      {{"--app", "Brakvell", "set", "W0", "44000"}, false},
-      {{"--app", "Brakvell", "get", "W0"}, false},
-      {{"--app", "Brakvell", "policy"}, false},
-      {{"--app", "Brakvell", "check", "--version", "1.0.0.0"}, true},
+      {{"info"}, false, nullptr},
+      {{"--app", "Brakvell", "set", "W0", ""}, false, ""},
+      {{"--app", "Brakvell", "startup"}, true, ""},  // the check is due: no W0
+      {{"--app", "Brakvell", "about"}, false, ""},
+      {{"--app", "Brakvell", "get", "W0"}, false, nullptr},
+      {{"--app", "Brakvell", "policy"}, false, nullptr},
+      {{"--app", "Brakvell", "check", "--version", "1.0.0.0"}, true, "9.0.0.0\n"},
   };
   setenv("LD_DEBUG", "files", 1);
   for (const Case& c : cases) {
     ChildOutcome run = Host(c.args);
-    const std::string command = c.args[c.args.size() > 2 ? 2 : 0];
+    const std::string command = c.args[c.args.size() > 1 ? 2 : 0];
     ASSERT_EQ(run.exitCode, 0) << command << run.err;
     std::vector<std::string> files = LoadedFiles(run.err);
     ASSERT_FALSE(files.empty()) << command << ": no loader log";
@@ -191,9 +196,11 @@ TEST_F(OnDemandLibraries, EachCommandLoadsOnlyWhatItNeeds) {
     EXPECT_FALSE(LoadedAny(files, kWindowSystem, std::size(kWindowSystem), which)) << command << " loaded " << which;
     if (c.network) {
       EXPECT_TRUE(LoadedAny(files, kNetworkStack, 1, which)) << command << " did not load libcurl";
-      EXPECT_EQ(run.out, "9.0.0.0\n");
     } else {
       EXPECT_FALSE(LoadedAny(files, kNetworkStack, std::size(kNetworkStack), which)) << command << " loaded " << which;
+    }
+    if (c.out) {
+      EXPECT_EQ(run.out, c.out) << command;
     }
   }
 }

@@ -110,11 +110,13 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     }
     case GdiKind::Bitmap: {
       if (!dc->memory) return nullptr;
+      cairo_surface_t* pixels = BitmapSurface(static_cast<HBITMAP>(object));
+      if (!pixels) return nullptr;
       HBITMAP old = dc->bitmap;
       cairo_surface_flush(dc->surface);
       cairo_surface_destroy(dc->surface);
       dc->bitmap = static_cast<HBITMAP>(object);
-      dc->surface = cairo_surface_reference(dc->bitmap->surface);
+      dc->surface = cairo_surface_reference(pixels);
       dc->clip = CRect(0, 0, cairo_image_surface_get_width(dc->surface), cairo_image_surface_get_height(dc->surface));
       ResetContext(dc);
       return old;
