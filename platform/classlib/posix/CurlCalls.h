@@ -1,4 +1,5 @@
-// Include last: the libcurl calls of a file go through the table loaded on demand.
+// Include in place of curl.h: the libcurl calls of a file go through the table
+// loaded on demand.
 #ifndef KELD_CLASSLIB_POSIX_CURLCALLS_H
 #define KELD_CLASSLIB_POSIX_CURLCALLS_H
 
