@@ -24,6 +24,13 @@ void FreeLoadedLibrary(LoadedLibrary* library);
 using LibraryLoadFailureHandler = void (*)(const char* library, const char* reason);
 LibraryLoadFailureHandler SetLibraryLoadFailureHandler(LibraryLoadFailureHandler handler);
 
+// A library's table is one X-macro list, X(table, name) for each function, so
+// that the table's slots and their lookup come from the same list:
+//   struct Table { LIST(KELD_DECLARE_PROC, unused) };  // typed like the header's
+//   void Fill(keld::ProcFinder& find) { LIST(KELD_FIND_PROC, g_table) }
+#define KELD_DECLARE_PROC(table, name) decltype(&::name) name = nullptr;
+#define KELD_FIND_PROC(table, name) find(table.name, #name);
+
 // Fills a table of one library's functions by their names; the first name that
 // is missing is kept as the error.
 class ProcFinder {

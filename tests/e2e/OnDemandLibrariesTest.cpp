@@ -90,11 +90,6 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-std::vector<std::string> AsUser(uid_t uid) {
-  const std::string id = std::to_string(uid);
-  return {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
-}
-
 // Runs as root, or (KELD_TEST_AS_USER set) as that unprivileged user, on folders
 // an administrator prepared.
 class OnDemandLibraries : public ::testing::Test {

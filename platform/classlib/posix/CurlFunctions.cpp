@@ -7,11 +7,7 @@ namespace keld {
 CurlFunctionTable g_curl;
 
 namespace {
-void FillCurl(ProcFinder& find) {
-#define KELD_CURL_FIND(name) find(g_curl.name, #name);
-  KELD_CURL_FUNCTIONS(KELD_CURL_FIND)
-#undef KELD_CURL_FIND
-}
+void FillCurl(ProcFinder& find) { KELD_CURL_FUNCTIONS(KELD_FIND_PROC, g_curl) }
 }  // namespace
 
 bool CurlLoaded() {

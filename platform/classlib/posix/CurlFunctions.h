@@ -4,24 +4,24 @@
 #ifndef KELD_CLASSLIB_POSIX_CURLFUNCTIONS_H
 #define KELD_CLASSLIB_POSIX_CURLFUNCTIONS_H
 
+#include "platform/classlib/LibraryLoader.h"
+
 #include <curl/curl.h>
 
-#define KELD_CURL_FUNCTIONS(X) \
-  X(curl_global_init)          \
-  X(curl_easy_init)            \
-  X(curl_easy_setopt)          \
-  X(curl_easy_perform)         \
-  X(curl_easy_getinfo)         \
-  X(curl_easy_cleanup)         \
-  X(curl_slist_append)         \
-  X(curl_slist_free_all)
+#define KELD_CURL_FUNCTIONS(X, T)                        \
+  X(T, curl_global_init)                                 \
+  X(T, curl_easy_init)                                   \
+  X(T, curl_easy_setopt)                                 \
+  X(T, curl_easy_perform)                                \
+  X(T, curl_easy_getinfo)                                \
+  X(T, curl_easy_cleanup)                                \
+  X(T, curl_slist_append)                                \
+  X(T, curl_slist_free_all)
 
 namespace keld {
 
 struct CurlFunctionTable {
-#define KELD_CURL_SLOT(name) decltype(&::name) name = nullptr;
-  KELD_CURL_FUNCTIONS(KELD_CURL_SLOT)
-#undef KELD_CURL_SLOT
+  KELD_CURL_FUNCTIONS(KELD_DECLARE_PROC, _)
 };
 
 extern CurlFunctionTable g_curl;

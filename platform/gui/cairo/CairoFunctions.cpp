@@ -9,16 +9,8 @@ CairoFunctionTable g_cairo;
 FontconfigFunctionTable g_fontconfig;
 
 namespace {
-void FillCairo(ProcFinder& find) {
-#define KELD_GUI_FIND(name) find(g_cairo.name, #name);
-  KELD_CAIRO_FUNCTIONS(KELD_GUI_FIND)
-#undef KELD_GUI_FIND
-}
-void FillFontconfig(ProcFinder& find) {
-#define KELD_GUI_FIND(name) find(g_fontconfig.name, #name);
-  KELD_FONTCONFIG_FUNCTIONS(KELD_GUI_FIND)
-#undef KELD_GUI_FIND
-}
+void FillCairo(ProcFinder& find) { KELD_CAIRO_FUNCTIONS(KELD_FIND_PROC, g_cairo) }
+void FillFontconfig(ProcFinder& find) { KELD_FONTCONFIG_FUNCTIONS(KELD_FIND_PROC, g_fontconfig) }
 }  // namespace
 
 bool CairoLoaded() {

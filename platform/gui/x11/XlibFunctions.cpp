@@ -8,16 +8,8 @@ XlibFunctionTable g_xlib;
 XrandrFunctionTable g_xrandr;
 
 namespace {
-void FillXlib(ProcFinder& find) {
-#define KELD_X11_FIND(name) find(g_xlib.name, #name);
-  KELD_XLIB_FUNCTIONS(KELD_X11_FIND)
-#undef KELD_X11_FIND
-}
-void FillXrandr(ProcFinder& find) {
-#define KELD_X11_FIND(name) find(g_xrandr.name, #name);
-  KELD_XRANDR_FUNCTIONS(KELD_X11_FIND)
-#undef KELD_X11_FIND
-}
+void FillXlib(ProcFinder& find) { KELD_XLIB_FUNCTIONS(KELD_FIND_PROC, g_xlib) }
+void FillXrandr(ProcFinder& find) { KELD_XRANDR_FUNCTIONS(KELD_FIND_PROC, g_xrandr) }
 
 // The sonames of the libraries the build was configured against.
 OnDemandLibrary& Xlib() {

@@ -3,6 +3,8 @@
 #ifndef KELD_GUI_X11_XLIBFUNCTIONS_H
 #define KELD_GUI_X11_XLIBFUNCTIONS_H
 
+#include "platform/classlib/LibraryLoader.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xatom.h>
@@ -11,67 +13,65 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
-#define KELD_XLIB_FUNCTIONS(X)   \
-  X(XAllocClassHint)             \
-  X(XAllocSizeHints)             \
-  X(XAllocWMHints)               \
-  X(XBell)                       \
-  X(XChangeProperty)             \
-  X(XCloseDisplay)               \
-  X(XCreateFontCursor)           \
-  X(XCreateGC)                   \
-  X(XCreateImage)                \
-  X(XCreateWindow)               \
-  X(XDefineCursor)               \
-  X(XDestroyWindow)              \
-  X(XFlush)                      \
-  X(XFree)                       \
-  X(XFreeCursor)                 \
-  X(XFreeGC)                     \
-  X(XGetSelectionOwner)          \
-  X(XGrabPointer)                \
-  X(XInternAtom)                 \
-  X(XLookupKeysym)               \
-  X(XMapRaised)                  \
-  X(XMoveResizeWindow)           \
-  X(XNextEvent)                  \
-  X(XOpenDisplay)                \
-  X(XPending)                    \
-  X(XPutImage)                   \
-  X(XQueryPointer)               \
-  X(XRaiseWindow)                \
-  X(XResourceManagerString)      \
-  X(XSetClassHint)               \
-  X(XSetErrorHandler)            \
-  X(XSetInputFocus)              \
-  X(XSetTransientForHint)        \
-  X(XSetWMHints)                 \
-  X(XSetWMNormalHints)           \
-  X(XSetWMProtocols)             \
-  X(XStoreName)                  \
-  X(XUngrabPointer)              \
-  X(XUnmapWindow)                \
-  X(XrmDestroyDatabase)          \
-  X(XrmGetResource)              \
-  X(XrmGetStringDatabase)        \
-  X(XrmInitialize)
+#define KELD_XLIB_FUNCTIONS(X, T)                        \
+  X(T, XAllocClassHint)                                  \
+  X(T, XAllocSizeHints)                                  \
+  X(T, XAllocWMHints)                                    \
+  X(T, XBell)                                            \
+  X(T, XChangeProperty)                                  \
+  X(T, XCloseDisplay)                                    \
+  X(T, XCreateFontCursor)                                \
+  X(T, XCreateGC)                                        \
+  X(T, XCreateImage)                                     \
+  X(T, XCreateWindow)                                    \
+  X(T, XDefineCursor)                                    \
+  X(T, XDestroyWindow)                                   \
+  X(T, XFlush)                                           \
+  X(T, XFree)                                            \
+  X(T, XFreeCursor)                                      \
+  X(T, XFreeGC)                                          \
+  X(T, XGetSelectionOwner)                               \
+  X(T, XGrabPointer)                                     \
+  X(T, XInternAtom)                                      \
+  X(T, XLookupKeysym)                                    \
+  X(T, XMapRaised)                                       \
+  X(T, XMoveResizeWindow)                                \
+  X(T, XNextEvent)                                       \
+  X(T, XOpenDisplay)                                     \
+  X(T, XPending)                                         \
+  X(T, XPutImage)                                        \
+  X(T, XQueryPointer)                                    \
+  X(T, XRaiseWindow)                                     \
+  X(T, XResourceManagerString)                           \
+  X(T, XSetClassHint)                                    \
+  X(T, XSetErrorHandler)                                 \
+  X(T, XSetInputFocus)                                   \
+  X(T, XSetTransientForHint)                             \
+  X(T, XSetWMHints)                                      \
+  X(T, XSetWMNormalHints)                                \
+  X(T, XSetWMProtocols)                                  \
+  X(T, XStoreName)                                       \
+  X(T, XUngrabPointer)                                   \
+  X(T, XUnmapWindow)                                     \
+  X(T, XrmDestroyDatabase)                               \
+  X(T, XrmGetResource)                                   \
+  X(T, XrmGetStringDatabase)                             \
+  X(T, XrmInitialize)
 
-#define KELD_XRANDR_FUNCTIONS(X) \
-  X(XRRFreeMonitors)        \
-  X(XRRGetMonitors)         \
-  X(XRRQueryExtension)      \
-  X(XRRQueryVersion)
+#define KELD_XRANDR_FUNCTIONS(X, T)                      \
+  X(T, XRRFreeMonitors)                                  \
+  X(T, XRRGetMonitors)                                   \
+  X(T, XRRQueryExtension)                                \
+  X(T, XRRQueryVersion)
 
 namespace keld::gui {
 
-#define KELD_X11_SLOT(name) decltype(&::name) name = nullptr;
 struct XlibFunctionTable {
-  KELD_XLIB_FUNCTIONS(KELD_X11_SLOT)
+  KELD_XLIB_FUNCTIONS(KELD_DECLARE_PROC, _)
 };
 struct XrandrFunctionTable {
-  KELD_XRANDR_FUNCTIONS(KELD_X11_SLOT)
+  KELD_XRANDR_FUNCTIONS(KELD_DECLARE_PROC, _)
 };
-#undef KELD_X11_SLOT
 
 extern XlibFunctionTable g_xlib;
 extern XrandrFunctionTable g_xrandr;
