@@ -74,8 +74,9 @@ public:
   virtual void Beep() = 0;
 };
 
-// The backend of this process, chosen on first use: X11 when DISPLAY is set and the
-// server answers, otherwise headless. Nothing opens before the first window.
+// The backend of this process, chosen on first use: X11 when DISPLAY is set, cairo
+// and Xlib load and the server answers, otherwise headless. Nothing opens, and
+// neither library loads, before the first window.
 Backend& CurrentBackend();
 // True once CurrentBackend() has chosen.
 bool BackendChosen();
