@@ -80,7 +80,8 @@ std::vector<std::string> FilesOf(const std::string& soname) {
       }
     }
   }
-  dlclose(handle);
+  // Left loaded: unloading would lose what the library allocated as it loaded,
+  // which the leak checker then reports.
   return files;
 }
 
