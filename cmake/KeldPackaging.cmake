@@ -82,11 +82,42 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)  # and the ldconfig trigger
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_LIST_DIR}/debian/postinst")
+# The libraries loaded on demand are no dependency of the library file: a host
+# that neither draws nor asks the web site runs without them. The package
+# recommends them, so that a desktop install has every feature.
+find_program(KELD_DPKG_QUERY dpkg-query)
+get_property(_keld_on_demand GLOBAL PROPERTY KELD_ON_DEMAND_LIBRARY_FILES)
+set(_keld_recommends "")
+foreach(file IN LISTS _keld_on_demand)
+  file(REAL_PATH "${file}" real)
+  set(package "")
+  if(KELD_DPKG_QUERY)
+    # With merged /usr, dpkg may know the file by its /lib name.
+    string(REGEX REPLACE "^/usr/lib/" "/lib/" alias "${real}")
+    foreach(candidate IN ITEMS "${real}" "${alias}")
+      execute_process(COMMAND "${KELD_DPKG_QUERY}" -S "${candidate}" OUTPUT_VARIABLE owner
+                      ERROR_QUIET RESULT_VARIABLE failed)
+      if(NOT failed AND owner MATCHES "^([^:, ]+)")
+        set(package "${CMAKE_MATCH_1}")
+        break()
+      endif()
+    endforeach()
+  endif()
+  if(package)
+    list(APPEND _keld_recommends "${package}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES _keld_recommends)
+if(NOT _keld_recommends)
+  set(_keld_recommends libcurl4 libcairo2 libfontconfig1 libx11-6 libxrandr2)
+endif()
+list(JOIN _keld_recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+
 find_program(KELD_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KELD_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libcurl4, libcairo2, libfontconfig1, libfreetype6, libx11-6, libacl1")
+    "libc6, libstdc++6, libgcc-s1, libacl1")
 endif()
 include(CPack)

@@ -5,6 +5,7 @@
 #include <OstrelKeld/classlib/OleDateTime.h>
 
 #include "module/KeldModuleApp.h"
+#include "platform/classlib/LibraryLoader.h"
 #include "platform/os/LastError.h"
 #include "platform/os/WholeWrite.h"
 
@@ -53,6 +54,17 @@ public:
 private:
   DWORD m_code;
 };
+
+// The platform loads libcurl, cairo and Xlib when a feature first needs them and
+// tells us which could not be loaded; the feature itself fails quietly.
+void TraceLibraryLoadFailure(const char* library, const char* reason) {
+  CString text;
+  text.Format("Could not load %s: %s", library, reason);
+  CKeldModule::SpecialDebugLogToFile(text);
+}
+
+// Installed with the library, before anything can need one of them.
+const bool g_libraryLoadTraced = (keld::SetLibraryLoadFailureHandler(TraceLibraryLoadFailure), true);
 
 }  // namespace
 

@@ -30,6 +30,7 @@ BOOL CInternetException::GetErrorMessage(char* buffer, UINT maxLength, UINT* hel
     case ERROR_INTERNET_SEC_CERT_ERRORS: text = "The server's certificate could not be verified"; break;
     case ERROR_HTTP_INVALID_SERVER_RESPONSE: text = "The server returned an invalid or unrecognized response"; break;
     case ERROR_INTERNET_SECURITY_CHANNEL_ERROR: text = "A secure channel could not be established"; break;
+    case ERROR_MOD_NOT_FOUND: text = "The library the internet session needs could not be loaded"; break;
     default: text = "An internal error occurred in the internet session"; break;
   }
   std::strncpy(buffer, text, maxLength - 1);

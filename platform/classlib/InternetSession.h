@@ -44,6 +44,8 @@ enum : DWORD {
   ERROR_HTTP_INVALID_SERVER_RESPONSE = 12152,
   ERROR_INTERNET_SECURITY_CHANNEL_ERROR = 12157,
 };
+// The transport's own library could not be loaded, as LoadLibrary reports it.
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 #endif
 
 class CInternetException : public CException {
@@ -102,7 +104,7 @@ public:
   // Sends a GET for an http or https URL and receives the response. Returns the
   // response, the caller's to delete; throws CInternetException* when there is none
   // (a name that does not resolve, a refused or timed-out connection, a bad URL, a
-  // broken transfer). headers: extra request header lines, "\r\n"-separated.
+  // broken transfer; ERROR_MOD_NOT_FOUND when the transport cannot be loaded). headers: extra request header lines, "\r\n"-separated.
   CHttpFile* OpenURL(const char* url, DWORD_PTR context = 1, DWORD flags = INTERNET_FLAG_TRANSFER_ASCII,
                      const char* headers = nullptr, DWORD headersLength = static_cast<DWORD>(-1));
   virtual void Close();

@@ -15,8 +15,9 @@ std::unique_ptr<Backend>& Slot() {
 Backend& CurrentBackend() {
   auto& slot = Slot();
   if (!slot) {
+    // A display shows frames drawn by cairo: without it there is no window to show.
     const char* display = std::getenv("DISPLAY");
-    if (display && *display) slot.reset(CreateX11Backend());
+    if (display && *display && CanDrawFrames()) slot.reset(CreateX11Backend());
     if (!slot) slot.reset(CreateHeadlessBackend());
   }
   return *slot;

@@ -74,13 +74,18 @@ public:
   virtual void Beep() = 0;
 };
 
-// The backend of this process, chosen on first use: X11 when DISPLAY is set and the
-// server answers, otherwise headless. Nothing opens before the first window.
+// The backend of this process, chosen on first use: X11 when DISPLAY is set, cairo
+// and Xlib load and the server answers, otherwise headless. Nothing opens, and
+// neither library loads, before the first window.
 Backend& CurrentBackend();
 // True once CurrentBackend() has chosen.
 bool BackendChosen();
 // How many times this process has opened a connection to an X server.
 int X11ConnectionCount();
+
+// True when the drawing library can be loaded (it is, on the first call): a
+// backend shows frames it draws.
+bool CanDrawFrames();
 
 // Backend factories; null when the backend cannot start.
 Backend* CreateX11Backend();

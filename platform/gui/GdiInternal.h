@@ -20,7 +20,9 @@ struct GdiHeader {
   bool stock = false;
 };
 
-// Reads a PNG held in memory into a new 24-bit bitmap; null when it is not one.
+// A 24-bit bitmap of a PNG held in memory (a resource: it must outlive the
+// bitmap); null when it is not one. The pixels are read when first drawn, so
+// that a host that never shows its bitmaps never loads the drawing library.
 HBITMAP BitmapFromPng(const void* data, std::size_t size);
 // A device context on a bitmap of its own at a resolution, for measuring text.
 HDC CreateMeasuringDC(int dpi);

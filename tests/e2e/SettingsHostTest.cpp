@@ -20,12 +20,6 @@ namespace {
 
 const std::vector<std::string> kRoot;
 
-// setpriv's arguments that run a command as uid.
-std::vector<std::string> AsUser(uid_t uid) {
-  const std::string id = std::to_string(uid);
-  return {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
-}
-
 // Runs as root, or (KELD_TEST_AS_USER set) as that unprivileged user on a machine
 // an administrator has prepared: the all-users folders are root's, the shared
 // folders under them made by keldhost repair-folders, the documents the user's.

@@ -26,7 +26,12 @@ for path in ./usr/lib/libOstrelKeld.so.5 ./usr/include/OstrelKeld/OstrelKeld.h \
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 printf '%s\n' "$depends" | grep -q 'libc6' || fail "dependencies not declared: $depends"
-printf '%s\n' "$depends" | grep -q 'libcurl' || fail "libcurl not declared: $depends"
+# libcurl, cairo and Xlib are loaded when a feature needs them: recommended, not required.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in libcurl libcairo libx11; do
+  printf '%s\n' "$recommends" | grep -q "$package" || fail "$package not recommended: $recommends"
+  if printf '%s\n' "$depends" | grep -q "$package"; then fail "$package required: $depends"; fi
+done
 
 company="VORN Ostrel Redevizedo Inc"
 # Whatever the postinst does inside its root must not reach this machine's folders.

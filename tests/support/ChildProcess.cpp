@@ -75,3 +75,8 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::string& f
   run.err = TempTree::ReadFile(errPath);
   return run;
 }
+
+std::vector<std::string> AsUser(uid_t uid) {
+  const std::string id = std::to_string(uid);
+  return {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
+}

@@ -25,6 +25,9 @@ struct ChildOutcome {
   std::string err;
 };
 
+// setpriv's arguments that run a command as uid, in its group and no other.
+std::vector<std::string> AsUser(uid_t uid);
+
 // Runs argv to its end with standard input from /dev/null; its standard output and
 // error pass through the files stdout and stderr in folder.
 ChildOutcome RunChild(const std::vector<std::string>& argv, const std::string& folder);

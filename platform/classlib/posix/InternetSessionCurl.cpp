@@ -4,10 +4,11 @@
 
 #include <OstrelKeld/classlib/HttpRequestRules.h>
 
-#include <curl/curl.h>
-
+#include <cstring>
 #include <memory>
 #include <mutex>
+
+#include "platform/classlib/posix/CurlCalls.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ struct SlistDeleter {
 
 CHttpFile* CInternetSession::OpenURL(const char* url, DWORD_PTR context, DWORD /*flags*/, const char* headers,
                                      DWORD headersLength) {
+  // libcurl is loaded by the first request, not by making a session.
+  if (!keld::CurlLoaded()) throw new CInternetException(ERROR_MOD_NOT_FOUND, context);
   InitCurlOnce();
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl || !url) throw new CInternetException(ERROR_INTERNET_INTERNAL_ERROR, context);

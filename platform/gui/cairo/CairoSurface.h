@@ -4,7 +4,7 @@
 
 #include "platform/gui/Backend.h"
 
-#include <cairo.h>
+#include "platform/gui/cairo/CairoCalls.h"
 
 namespace keld::gui {
 

@@ -43,6 +43,7 @@ HFONT DCFont(HDC dc) { return dc->font ? dc->font : StockFont(DEFAULT_GUI_FONT);
 
 HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi, double scale,
                     cairo_t* shared) {
+  if (!surface) return nullptr;
   HDC dc = new HDC__;
   dc->shared = shared;
   dc->surface = cairo_surface_reference(surface);
@@ -57,6 +58,7 @@ HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CR
 
 HDC CreateMeasuringDC(int dpi) {
   HBITMAP bitmap = CreateBitmap24(1, 1);
+  if (!bitmap) return nullptr;
   HDC dc = CreateSurfaceDC(bitmap->surface, 0, 0, CRect(0, 0, 1, 1), dpi);
   dc->defaultBitmap = bitmap;  // freed with the DC
   return dc;
@@ -65,10 +67,12 @@ HDC CreateMeasuringDC(int dpi) {
 }  // namespace keld::gui
 
 HDC CreateCompatibleDC(HDC dc) {
+  HBITMAP defaultBitmap = CreateBitmap24(1, 1);
+  if (!defaultBitmap) return nullptr;
   HDC mem = new HDC__;
   mem->memory = true;
   mem->dpi = dc ? dc->dpi : kDesignDpi;
-  mem->defaultBitmap = CreateBitmap24(1, 1);
+  mem->defaultBitmap = defaultBitmap;
   mem->bitmap = mem->defaultBitmap;
   mem->surface = cairo_surface_reference(mem->bitmap->surface);
   mem->clip = CRect(0, 0, 1, 1);
@@ -106,11 +110,13 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     }
     case GdiKind::Bitmap: {
       if (!dc->memory) return nullptr;
+      cairo_surface_t* pixels = BitmapSurface(static_cast<HBITMAP>(object));
+      if (!pixels) return nullptr;
       HBITMAP old = dc->bitmap;
       cairo_surface_flush(dc->surface);
       cairo_surface_destroy(dc->surface);
       dc->bitmap = static_cast<HBITMAP>(object);
-      dc->surface = cairo_surface_reference(dc->bitmap->surface);
+      dc->surface = cairo_surface_reference(pixels);
       dc->clip = CRect(0, 0, cairo_image_surface_get_width(dc->surface), cairo_image_surface_get_height(dc->surface));
       ResetContext(dc);
       return old;

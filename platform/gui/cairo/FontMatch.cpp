@@ -102,7 +102,7 @@ int LiveFontCount() { return g_liveFonts; }
 }  // namespace keld::gui
 
 HFONT CreateFontIndirectA(const LOGFONTA* logFont) {
-  if (!logFont) return nullptr;
+  if (!logFont || !CairoLoaded()) return nullptr;
   HFONT font = new HFONT__;
   ++g_liveFonts;
   font->lf = *logFont;

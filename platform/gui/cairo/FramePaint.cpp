@@ -49,6 +49,8 @@ void PaintWindow(HWND hwnd, HWND top, const CRect& parentClip, cairo_t* cr) {
 namespace keld::gui {
 
 void EnsureFrame(HWND top) {
+  // Without cairo there is nothing to draw into: the window stays unpainted.
+  if (!CairoLoaded()) return;
   int w = std::max(1, ToDevice(static_cast<int>(top->rect.Width()), top->scale));
   int h = std::max(1, ToDevice(static_cast<int>(top->rect.Height()), top->scale));
   if (FrameOf(top) && cairo_image_surface_get_width(FrameOf(top)) == w && cairo_image_surface_get_height(FrameOf(top)) == h)
@@ -67,6 +69,7 @@ void PaintTopLevel(HWND top) {
   top->needsPaint = false;
   if (!(top->style & WS_VISIBLE)) return;
   EnsureFrame(top);
+  if (!FrameOf(top)) return;
   cairo_t* cr = cairo_create(FrameOf(top));
   PaintWindow(top, top, CRect(0, 0, top->rect.Width(), top->rect.Height()), cr);
   if (g_live.count(top)) PaintFocusRect(top, cr);

@@ -6,7 +6,7 @@
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/Gdi.h"
 
-#include <cairo.h>
+#include "platform/gui/cairo/CairoCalls.h"
 
 #include <string>
 #include <unordered_map>
@@ -54,7 +54,11 @@ struct HFONT__ {
 
 struct HBITMAP__ {
   keld::gui::GdiHeader header{keld::gui::GdiKind::Bitmap};
-  cairo_surface_t* surface = nullptr;  // CAIRO_FORMAT_RGB24
+  cairo_surface_t* surface = nullptr;  // CAIRO_FORMAT_RGB24; for a PNG, made when first drawn
+  int width = 0;
+  int height = 0;
+  const void* png = nullptr;  // the PNG it is read from, kept by its owner
+  std::size_t pngSize = 0;
   CBitmap* temporary = nullptr;
 };
 
@@ -96,6 +100,7 @@ bool WriteSurfacePng(cairo_surface_t* surface, const char* path);
 // design unit (a window's frame on a scaled display), 1 for a bitmap.
 HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const CRect& clip, int dpi,
                     double scale = 1.0, cairo_t* shared = nullptr);
+// A bitmap's pixels, read from its PNG on first use; null when they cannot be.
 cairo_surface_t* BitmapSurface(HBITMAP bitmap);
 
 // A DC's drawing context, made on first use.

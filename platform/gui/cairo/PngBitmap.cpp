@@ -2,11 +2,34 @@
 #include "platform/gui/cairo/GdiHandles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
-namespace keld::gui {
+namespace {
 
-HBITMAP BitmapFromPng(const void* data, std::size_t size) {
+// cairo's image surfaces go no larger.
+constexpr std::uint32_t kMaxSide = 32767;
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// The size a PNG's header gives; false when the data does not start as a PNG.
+bool PngSize(const void* data, std::size_t size, int& width, int& height) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto* p = static_cast<const unsigned char*>(data);
+  // The signature, then the IHDR chunk: length 13, type, width, height.
+  if (!p || size < 24 || std::memcmp(p, kSignature, 8) != 0 || BigEndian32(p + 8) != 13 ||
+      std::memcmp(p + 12, "IHDR", 4) != 0)
+    return false;
+  const std::uint32_t w = BigEndian32(p + 16), h = BigEndian32(p + 20);
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+cairo_surface_t* DecodePng(const void* data, std::size_t size) {
   struct Reader {
     const unsigned char* p;
     std::size_t left;
@@ -25,13 +48,29 @@ HBITMAP BitmapFromPng(const void* data, std::size_t size) {
     cairo_surface_destroy(png);
     return nullptr;
   }
-  HBITMAP bitmap = CreateBitmap24(cairo_image_surface_get_width(png), cairo_image_surface_get_height(png));
-  cairo_t* cr = cairo_create(bitmap->surface);
+  cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(png),
+                                                       cairo_image_surface_get_height(png));
+  cairo_t* cr = cairo_create(pixels);
   cairo_set_source_surface(cr, png, 0, 0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_destroy(png);
+  return pixels;
+}
+
+}  // namespace
+
+namespace keld::gui {
+
+HBITMAP BitmapFromPng(const void* data, std::size_t size) {
+  int width = 0, height = 0;
+  if (!PngSize(data, size, width, height)) return nullptr;
+  HBITMAP bitmap = new HBITMAP__;
+  bitmap->width = width;
+  bitmap->height = height;
+  bitmap->png = data;
+  bitmap->pngSize = size;
   return bitmap;
 }
 
@@ -40,13 +79,23 @@ bool WriteSurfacePng(cairo_surface_t* surface, const char* path) {
   return cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
 }
 
-cairo_surface_t* BitmapSurface(HBITMAP bitmap) { return bitmap ? bitmap->surface : nullptr; }
+cairo_surface_t* BitmapSurface(HBITMAP bitmap) {
+  if (!bitmap) return nullptr;
+  if (!bitmap->surface && bitmap->png && CairoLoaded()) {
+    bitmap->surface = DecodePng(bitmap->png, bitmap->pngSize);
+    // Read once: a PNG that does not decode stays without pixels.
+    bitmap->png = nullptr;
+  }
+  return bitmap->surface;
+}
 
 }  // namespace keld::gui
 
 HBITMAP CreateBitmap24(int width, int height) {
+  if (!keld::gui::CairoLoaded()) return nullptr;
   HBITMAP b = new HBITMAP__;
-  b->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1), std::max(height, 1));
+  b->width = std::max(width, 1);
+  b->height = std::max(height, 1);
+  b->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, b->width, b->height);
   return b;
 }
-

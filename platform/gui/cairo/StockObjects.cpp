@@ -57,7 +57,8 @@ BOOL DeleteObject(HGDIOBJ object) {
     }
     case GdiKind::Bitmap: {
       HBITMAP b = static_cast<HBITMAP>(object);
-      cairo_surface_destroy(b->surface);
+      // A PNG never drawn has no pixels, and perhaps no cairo loaded to free them.
+      if (b->surface) cairo_surface_destroy(b->surface);
       if (b->temporary) {
         b->temporary->m_hObject = nullptr;
         delete b->temporary;
@@ -78,10 +79,10 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer) {
     return sizeof(LOGFONTA);
   }
   if (header->kind == GdiKind::Bitmap && size >= static_cast<int>(sizeof(BITMAP))) {
-    cairo_surface_t* s = static_cast<HBITMAP>(object)->surface;
+    HBITMAP bitmap = static_cast<HBITMAP>(object);
     BITMAP bm{};
-    bm.bmWidth = cairo_image_surface_get_width(s);
-    bm.bmHeight = cairo_image_surface_get_height(s);
+    bm.bmWidth = bitmap->width;
+    bm.bmHeight = bitmap->height;
     bm.bmWidthBytes = bm.bmWidth * 3;
     bm.bmPlanes = 1;
     bm.bmBitsPixel = 24;

@@ -6,13 +6,7 @@
 #include "platform/gui/WinUser.h"
 #include "platform/gui/cairo/CairoSurface.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xresource.h>
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-#include <X11/cursorfont.h>
-#include <X11/extensions/Xrandr.h>
-#include <X11/keysym.h>
+#include "platform/gui/x11/XlibCalls.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -102,7 +96,7 @@ public:
     m_motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
     m_wmSelection = XInternAtom(display, ("WM_S" + std::to_string(m_screen)).c_str(), False);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    m_randr = XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
+    m_randr = XrandrLoaded() && XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
               (major > 1 || (major == 1 && minor >= 5));
   }
 
@@ -427,6 +421,7 @@ private:
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 Backend* CreateX11Backend() {
+  if (!XlibLoaded()) return nullptr;
   ++g_connections;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return nullptr;

@@ -1,0 +1,57 @@
+// Include in place of the X11 headers: the Xlib and RandR calls of a file go
+// through the tables loaded on demand.
+#ifndef KELD_GUI_X11_XLIBCALLS_H
+#define KELD_GUI_X11_XLIBCALLS_H
+
+#include "platform/gui/x11/XlibFunctions.h"
+
+#define XAllocClassHint (::keld::gui::g_xlib.XAllocClassHint)
+#define XAllocSizeHints (::keld::gui::g_xlib.XAllocSizeHints)
+#define XAllocWMHints (::keld::gui::g_xlib.XAllocWMHints)
+#define XBell (::keld::gui::g_xlib.XBell)
+#define XChangeProperty (::keld::gui::g_xlib.XChangeProperty)
+#define XCloseDisplay (::keld::gui::g_xlib.XCloseDisplay)
+#define XCreateFontCursor (::keld::gui::g_xlib.XCreateFontCursor)
+#define XCreateGC (::keld::gui::g_xlib.XCreateGC)
+#define XCreateImage (::keld::gui::g_xlib.XCreateImage)
+#define XCreateWindow (::keld::gui::g_xlib.XCreateWindow)
+#define XDefineCursor (::keld::gui::g_xlib.XDefineCursor)
+#define XDestroyWindow (::keld::gui::g_xlib.XDestroyWindow)
+#define XFlush (::keld::gui::g_xlib.XFlush)
+#define XFree (::keld::gui::g_xlib.XFree)
+#define XFreeCursor (::keld::gui::g_xlib.XFreeCursor)
+#define XFreeGC (::keld::gui::g_xlib.XFreeGC)
+#define XGetSelectionOwner (::keld::gui::g_xlib.XGetSelectionOwner)
+#define XGrabPointer (::keld::gui::g_xlib.XGrabPointer)
+#define XInternAtom (::keld::gui::g_xlib.XInternAtom)
+#define XLookupKeysym (::keld::gui::g_xlib.XLookupKeysym)
+#define XMapRaised (::keld::gui::g_xlib.XMapRaised)
+#define XMoveResizeWindow (::keld::gui::g_xlib.XMoveResizeWindow)
+#define XNextEvent (::keld::gui::g_xlib.XNextEvent)
+#define XOpenDisplay (::keld::gui::g_xlib.XOpenDisplay)
+#define XPending (::keld::gui::g_xlib.XPending)
+#define XPutImage (::keld::gui::g_xlib.XPutImage)
+#define XQueryPointer (::keld::gui::g_xlib.XQueryPointer)
+#define XRaiseWindow (::keld::gui::g_xlib.XRaiseWindow)
+#define XResourceManagerString (::keld::gui::g_xlib.XResourceManagerString)
+#define XSetClassHint (::keld::gui::g_xlib.XSetClassHint)
+#define XSetErrorHandler (::keld::gui::g_xlib.XSetErrorHandler)
+#define XSetInputFocus (::keld::gui::g_xlib.XSetInputFocus)
+#define XSetTransientForHint (::keld::gui::g_xlib.XSetTransientForHint)
+#define XSetWMHints (::keld::gui::g_xlib.XSetWMHints)
+#define XSetWMNormalHints (::keld::gui::g_xlib.XSetWMNormalHints)
+#define XSetWMProtocols (::keld::gui::g_xlib.XSetWMProtocols)
+#define XStoreName (::keld::gui::g_xlib.XStoreName)
+#define XUngrabPointer (::keld::gui::g_xlib.XUngrabPointer)
+#define XUnmapWindow (::keld::gui::g_xlib.XUnmapWindow)
+#define XrmDestroyDatabase (::keld::gui::g_xlib.XrmDestroyDatabase)
+#define XrmGetResource (::keld::gui::g_xlib.XrmGetResource)
+#define XrmGetStringDatabase (::keld::gui::g_xlib.XrmGetStringDatabase)
+#define XrmInitialize (::keld::gui::g_xlib.XrmInitialize)
+
+#define XRRFreeMonitors (::keld::gui::g_xrandr.XRRFreeMonitors)
+#define XRRGetMonitors (::keld::gui::g_xrandr.XRRGetMonitors)
+#define XRRQueryExtension (::keld::gui::g_xrandr.XRRQueryExtension)
+#define XRRQueryVersion (::keld::gui::g_xrandr.XRRQueryVersion)
+
+#endif
