@@ -9,7 +9,9 @@
 #include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <cctype>
 #include <dirent.h>
@@ -429,8 +431,11 @@ bool ReadFileBytes(const char* fileName, std::string& bytes) {
     errno = ENOENT;
     return false;
   }
-  const std::string path = NativePath(fileName);
-  CFd fd(::open(path.c_str(), O_RDONLY | kSafeOpen));
+  // Reads are the hot path: the name is copied only to turn a ported host's "\\".
+  std::string native;
+  const char* path = fileName;
+  if (std::strchr(fileName, '\\')) path = (native = NativePath(fileName)).c_str();
+  CFd fd(::open(path, O_RDONLY | kSafeOpen));
   if (!fd.Valid()) return false;
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0) return false;
@@ -442,11 +447,17 @@ bool ReadFileBytes(const char* fileName, std::string& bytes) {
     bytes.clear();
     return false;
   }
-  // Only a sticky folder sees in-place writes with their journals.
-  const size_t slash = path.rfind('/');
-  const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  // Only a sticky folder sees in-place writes with their journals. The open took
+  // the whole name, so its folder part fits a PATH_MAX buffer.
+  char folderPath[PATH_MAX];
+  std::memcpy(folderPath, ".", 2);
+  if (const char* slash = std::strrchr(path, '/')) {
+    const size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
+    std::memcpy(folderPath, path, length);
+    folderPath[length] = '\0';
+  }
   struct stat folder;
-  if (::stat(folderPath.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX))
+  if (::stat(folderPath, &folder) == 0 && (folder.st_mode & S_ISVTX))
     SettleInPlaceRead(Split(path), fd.Get(), st, bytes);
   return true;
 }
