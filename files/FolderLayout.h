@@ -6,6 +6,7 @@
 
 #include <OstrelKeld/classlib/String.h>
 
+#include <string>
 #include <vector>
 
 // The folder of a shell folder id (CSIDL_*), created when missing; empty when the
@@ -33,7 +34,8 @@ void MoveFormerSettingsFolder(const CString& newFolder);
 // The settings folder's path without any folder work, for a read that opens its
 // file first: an open that succeeds proves the folders exist. Empty when the
 // all-users folder is unknown or the former folder waits to be moved; then the
-// caller must walk the folder rules (GetKeldFDir).
-CString SettledSettingsFolder();
+// caller must walk the folder rules (GetKeldFDir). Ends in a separator, with room
+// for a file name.
+std::string SettledSettingsFolder();
 
 #endif

@@ -102,13 +102,14 @@ namespace {
 // Only a real folder moves: the root folder is shared, and a link planted in
 // the former folder's place must not become the settings folder. The move
 // itself makes sure of it again, as the name may be swapped meanwhile.
-bool IsFolderToMove(const CString& former) {
+bool IsFolderToMove(const char* former) {
   DWORD attributes = GetFileAttributesA(former);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The former settings folder inside the family root folder (root ends in a separator).
-CString FormerSettingsFolderIn(const CString& root) { return root + kFormerSettingsFolder; }
+// The former settings folder inside the family root folder: root, ending in a
+// separator, becomes its path.
+std::string& AppendFormerSettingsFolder(std::string& root) { return root.append(kFormerSettingsFolder); }
 
 }  // namespace
 
@@ -116,8 +117,8 @@ void MoveFormerSettingsFolder(const CString& newFolder) {
   if (newFolder.IsEmpty()) return;
   CString root = CKeldModule::GetVornRootDir();
   if (root.IsEmpty()) return;
-  CString former = FormerSettingsFolderIn(root);
-  if (!IsFolderToMove(former)) return;
+  std::string former = root.str();
+  if (!IsFolderToMove(AppendFormerSettingsFolder(former).c_str())) return;
 
   // Moved settings must stay writable for every user, as new ones are. Files
   // that clash with the new folder's are kept under another name, so that they
@@ -126,7 +127,7 @@ void MoveFormerSettingsFolder(const CString& newFolder) {
   options.shareMoved = true;
   options.notShared = TraceNotShared;
   options.leftoverName = kUnmovedSettingsFolder;
-  FolderMoveResult result = MoveFolderContents(former, newFolder, options);
+  FolderMoveResult result = MoveFolderContents(former.c_str(), newFolder, options);
   if (result.code != 0) {
     CString line;
     line.Format("SHFileOperation (Move Files) failed with error code %d", result.code);
@@ -139,16 +140,25 @@ void MoveFormerSettingsFolder(const CString& newFolder) {
   }
 }
 
-CString SettledSettingsFolder() {
+std::string SettledSettingsFolder() {
   // Only named: the open of the store file tells whether the folder is there.
   char buffer[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_COMMON_APPDATA | CSIDL_FLAG_DONT_VERIFY, FALSE))
-    return CString();
-  CString base(buffer);
+  if (!SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_COMMON_APPDATA | CSIDL_FLAG_DONT_VERIFY, FALSE)) return {};
+  // Every settings read comes here: one buffer serves for both folders and the
+  // file name the caller adds.
+  std::string folder;
+  folder.reserve(sizeof buffer + sizeof kCompanyFolder + sizeof kFormerSettingsFolder + MAX_PATH);
+  folder.assign(buffer);
+  while (!folder.empty() && IsPathSeparator(folder.back())) folder.pop_back();
+  folder += kPathSeparator;
+  const size_t base = folder.size();
+  folder.append(kCompanyFolder).append(1, kPathSeparator);
   // The move happens on the first access that finds the former folder, so its
   // test stays on every read.
-  if (IsFolderToMove(FormerSettingsFolderIn(JoinFolder(base, kCompanyFolder)))) return CString();
-  return JoinFolder(base, kSettingsFolder);
+  if (IsFolderToMove(AppendFormerSettingsFolder(folder).c_str())) return {};
+  folder.resize(base);
+  folder.append(kSettingsFolder).append(1, kPathSeparator);
+  return folder;
 }
 
 std::vector<CString> SharedFolderLevels() {

@@ -16,10 +16,14 @@ const char kDefaultSection[] = "RootKey";
 // The buffer a value is read into: at most 259 characters come back.
 constexpr DWORD kValueBuffer = 260;
 
+// "%s%s.keldf": folder becomes the path of the store's file.
+std::string& AppendStoreFile(std::string& folder, const CString& storeName) {
+  return folder.append(storeName.str()).append(".keldf");
+}
+
 CString StoreFile(const CString& folder, const CString& storeName) {
-  CString path;
-  path.Format("%s%s.keldf", folder.GetString(), storeName.GetString());
-  return path;
+  std::string path = folder.str();
+  return CString(AppendStoreFile(path, storeName));
 }
 
 void ShowAndTrace(const char* format, const CString& key, const CString& value) {
@@ -48,15 +52,15 @@ CString CKeldModuleApp::ReadStoreValue(CString storeName, CString section, CStri
   char buffer[kValueBuffer] = {};
   // The file is opened first: when that succeeds its folders exist, and the
   // folder rules (creation, the move of the former folder) have nothing to do.
-  CString folder = SettledSettingsFolder();
-  if (!folder.IsEmpty()) {
-    CString file = StoreFile(folder, storeName);
-    KeldGetPrivateProfileString(section, key, "", buffer, kValueBuffer, file);
+  std::string file = SettledSettingsFolder();
+  if (!file.empty()) {
+    AppendStoreFile(file, storeName);
+    KeldGetPrivateProfileString(section, key, "", buffer, kValueBuffer, file.c_str());
     // A missing key and a missing file leave the same error: only the latter
     // needs the folder rules.
-    if (GetLastError() == ERROR_SUCCESS || PathFileExistsA(file)) return CString(buffer).Trim();
+    if (GetLastError() == ERROR_SUCCESS || PathFileExistsA(file.c_str())) return CString(buffer).Trim();
   }
-  folder = CKeldModule::GetKeldFDir();
+  CString folder = CKeldModule::GetKeldFDir();
   if (folder.IsEmpty()) return CString();
   KeldGetPrivateProfileString(section, key, "", buffer, kValueBuffer, StoreFile(folder, storeName));
   return CString(buffer).Trim();

@@ -10,6 +10,9 @@
 #include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <cstdint>
 #include <dirent.h>
@@ -373,8 +376,11 @@ bool ReadFileBytes(const char* fileName, std::string& bytes) {
     errno = ENOENT;
     return false;
   }
-  const ProfilePathParts name = SplitProfilePath(fileName);
-  CFd fd(::open(name.path.c_str(), O_RDONLY | kSafeOpen));
+  // Reads are the hot path: the name is copied only to turn a ported host's "\\".
+  std::string native;
+  const char* path = fileName;
+  if (std::strchr(fileName, '\\')) path = (native = SplitProfilePath(fileName).path).c_str();
+  CFd fd(::open(path, O_RDONLY | kSafeOpen));
   if (!fd.Valid()) return false;
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0) return false;
@@ -386,10 +392,18 @@ bool ReadFileBytes(const char* fileName, std::string& bytes) {
     bytes.clear();
     return false;
   }
-  // Only a sticky folder sees in-place writes with their journals.
+  // Only a sticky folder sees in-place writes with their journals. The open took
+  // the whole name, so its folder part fits a PATH_MAX buffer.
+  char folderPath[PATH_MAX];
+  std::memcpy(folderPath, ".", 2);
+  if (const char* slash = std::strrchr(path, '/')) {
+    const size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
+    std::memcpy(folderPath, path, length);
+    folderPath[length] = '\0';
+  }
   struct stat folder;
-  if (::stat(name.folder.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX))
-    SettleInPlaceRead(name, fd.Get(), st, bytes);
+  if (::stat(folderPath, &folder) == 0 && (folder.st_mode & S_ISVTX))
+    SettleInPlaceRead(SplitProfilePath(path), fd.Get(), st, bytes);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -66,32 +67,40 @@ std::string XdgDocumentsFolder(const std::string& home) {
   return found;
 }
 
-std::string FolderOf(int csidl) {
+// An environment variable's value, or fallback when it is unset or empty.
+const char* EnvOr(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : fallback;
+}
+
+std::string DocumentsFolder() {
+  std::string value = Env("KELD_DOCUMENTS");
+  if (!value.empty()) return value;
+  std::string home = HomeFolder();
+  value = XdgDocumentsFolder(home);
+  if (!value.empty()) return value;
+  return home.empty() ? "" : home + "/Documents";
+}
+
+// The folder of a shell folder id. Settings reads ask on every access, so the
+// environment's folders are not copied; storage holds one that had to be formed.
+std::string_view FolderOf(int csidl, std::string& storage) {
   switch (csidl) {
-    case CSIDL_COMMON_APPDATA: {
-      std::string value = Env("KELD_COMMON_APPDATA");
-      return value.empty() ? "/var/lib" : value;
-    }
-    case CSIDL_PROGRAM_FILES_COMMON: {
-      std::string value = Env("KELD_COMMON_FILES");
-      return value.empty() ? "/opt" : value;
-    }
-    case CSIDL_PERSONAL: {
-      std::string value = Env("KELD_DOCUMENTS");
-      if (!value.empty()) return value;
-      std::string home = HomeFolder();
-      value = XdgDocumentsFolder(home);
-      if (!value.empty()) return value;
-      return home.empty() ? "" : home + "/Documents";
-    }
+    case CSIDL_COMMON_APPDATA:
+      return EnvOr("KELD_COMMON_APPDATA", "/var/lib");
+    case CSIDL_PROGRAM_FILES_COMMON:
+      return EnvOr("KELD_COMMON_FILES", "/opt");
+    case CSIDL_PERSONAL:
+      storage = DocumentsFolder();
+      return storage;
     default:
-      return "";
+      return {};
   }
 }
 
-bool IsFolder(const std::string& path) {
+bool IsFolder(const char* path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // mkdir -p with the default rights, as the shell creates a missing special folder.
@@ -104,7 +113,7 @@ bool CreateFolders(const std::string& path) {
       return false;
     }
   }
-  if (!IsFolder(path)) {
+  if (!IsFolder(path.c_str())) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
@@ -121,24 +130,26 @@ BOOL SHGetSpecialFolderPathA(HWND, char* path, int csidl, BOOL create) {
   path[0] = '\0';
   const bool verify = !(csidl & CSIDL_FLAG_DONT_VERIFY);
   if (csidl & CSIDL_FLAG_CREATE) create = TRUE;
-  std::string folder = FolderOf(csidl & ~(CSIDL_FLAG_CREATE | CSIDL_FLAG_DONT_VERIFY));
+  std::string storage;
+  std::string_view folder = FolderOf(csidl & ~(CSIDL_FLAG_CREATE | CSIDL_FLAG_DONT_VERIFY), storage);
   if (folder.empty() || folder[0] != '/') {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
   if (folder.size() >= MAX_PATH) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return FALSE;
   }
-  if (verify && !IsFolder(folder)) {
-    if (!create) {
-      SetLastError(ERROR_PATH_NOT_FOUND);
+  std::memcpy(path, folder.data(), folder.size());
+  path[folder.size()] = '\0';
+  if (verify && !IsFolder(path)) {
+    if (!create) SetLastError(ERROR_PATH_NOT_FOUND);
+    if (!create || !CreateFolders(path)) {
+      path[0] = '\0';
       return FALSE;
     }
-    if (!CreateFolders(folder)) return FALSE;
   }
-  std::memcpy(path, folder.c_str(), folder.size() + 1);
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
