@@ -25,8 +25,28 @@ target_sources(keld_os PRIVATE
   platform/os/Profile.cpp
   platform/os/ProfileParser.cpp)
 
+# The window classes over real windows and GDI: the portable class-library code
+# with the win32/ glue in place of the Linux stand-in.
+keld_add_layer(keld_gui)
+target_link_libraries(keld_gui PUBLIC keld_os)
+include(platform/gui/PortableSources.cmake)
+list(TRANSFORM KELD_GUI_PORTABLE_SOURCES PREPEND platform/gui/)
+target_sources(keld_gui PRIVATE
+  ${KELD_GUI_PORTABLE_SOURCES}
+  platform/gui/win32/WindowRouting.cpp
+  platform/gui/win32/Wnd.cpp
+  platform/gui/win32/MonitorPlacement.cpp
+  platform/gui/win32/DialogTemplateBlock.cpp
+  platform/gui/win32/Dialog.cpp
+  platform/gui/win32/PaintDC.cpp
+  platform/gui/win32/GdiHandles.cpp
+  platform/gui/win32/ToolTip.cpp
+  platform/gui/win32/MessageBox.cpp
+  platform/gui/win32/WindowRole.cpp)
+target_link_libraries(keld_gui PUBLIC user32 gdi32 msimg32 comctl32)
+
 add_library(OstrelKeldPortable STATIC)
-target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os)
+target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os keld_gui)
 
 if(KELD_BUILD_TESTS)
   enable_testing()
@@ -48,6 +68,16 @@ if(KELD_BUILD_TESTS)
   # The INI engine's files need the file layer; its parser runs alone.
   keld_add_windows_test(profile_parser_tests tests/os/ProfileParserTest.cpp)
   keld_add_windows_test(path_rules_tests tests/windows/PathRulesTest.cpp)
+  # The window classes over real windows need a screen: one process under a
+  # private Xvfb (Wine starts slowly per process, and a display is chosen once per
+  # Wine session, so this suite has a prefix of its own).
+  add_executable(gui_real_window_tests tests/windows/gui/RealWindowsTest.cpp tests/gui/BlitTest.cpp)
+  target_link_libraries(gui_real_window_tests PRIVATE OstrelKeldPortable GTest::gtest_main)
+  keld_set_warnings(gui_real_window_tests)
+  add_test(NAME gui_real_window_tests
+    COMMAND "${PROJECT_SOURCE_DIR}/tools/wine-xvfb-run.sh" "${PROJECT_SOURCE_DIR}/tools/wine-run.sh"
+            --prefix "${KELD_WINEPREFIX}-display" $<TARGET_FILE:gui_real_window_tests>)
+  set_tests_properties(gui_real_window_tests PROPERTIES TIMEOUT 180)
   set_property(SOURCE tests/classlib/OleDateTimeTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
 endif()

@@ -14,6 +14,6 @@ std::vector<CRect> DesignMonitors() {
   return out;
 }
 
-CRect MonitorForPlacement(const CRect& near) { return PickMonitor(DesignMonitors(), near, DesignPointerPos()); }
+CRect MonitorForPlacement(const CRect& around) { return PickMonitor(DesignMonitors(), around, DesignPointerPos()); }
 
 }  // namespace keld::gui

@@ -13,12 +13,12 @@ long long Overlap(const CRect& a, const CRect& b) {
 }
 }  // namespace
 
-CRect PickMonitor(const std::vector<CRect>& monitors, const CRect& near, CPoint pointer) {
+CRect PickMonitor(const std::vector<CRect>& monitors, const CRect& around, CPoint pointer) {
   if (monitors.empty()) return CRect();
   const CRect* best = nullptr;
   long long most = 0;
   for (const CRect& m : monitors) {
-    long long o = Overlap(m, near);
+    long long o = Overlap(m, around);
     if (o > most) {
       most = o;
       best = &m;

@@ -9,4 +9,5 @@ set(KELD_GUI_PORTABLE_SOURCES
   DialogExchange.cpp
   DialogBaseUnits.cpp
   GdiObjects.cpp
-  PlacementRules.cpp)
+  PlacementRules.cpp
+  ToolTipText.cpp)

@@ -51,9 +51,9 @@ CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
 CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return SendMessageA(m_hWnd, message, wParam, lParam);
+  return ::SendMessageA(m_hWnd, message, wParam, lParam);
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return PostMessageA(m_hWnd, message, wParam, lParam);
+  return ::PostMessageA(m_hWnd, message, wParam, lParam);
 }

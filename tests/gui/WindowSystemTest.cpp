@@ -246,32 +246,6 @@ TEST_F(WindowSystemTest, CaptureTakesMovesOutsideTheWindow) {
   EXPECT_EQ(r.TopLeft(), CPoint(660, 280));
 }
 
-TEST_F(WindowSystemTest, BlitsCopyStretchAndKeyOut) {
-  CBitmap source;
-  source.CreateBitmap24(4, 2);
-  CDC src;
-  src.CreateCompatibleDC(nullptr);
-  src.SelectObject(&source);
-  src.FillSolidRect(0, 0, 2, 2, RGB(255, 128, 255));  // the key colour
-  src.FillSolidRect(2, 0, 2, 2, RGB(20, 40, 60));
-
-  CBitmap target;
-  target.CreateBitmap24(16, 8);
-  CDC dst;
-  dst.CreateCompatibleDC(&src);
-  CBitmap* old = dst.SelectObject(&target);
-  dst.FillSolidRect(0, 0, 16, 8, RGB(1, 2, 3));
-  dst.TransparentBlt(0, 0, 4, 2, &src, 0, 0, 4, 2, RGB(255, 128, 255));
-  EXPECT_EQ(dst.GetPixel(0, 0), RGB(1, 2, 3));
-  EXPECT_EQ(dst.GetPixel(3, 1), RGB(20, 40, 60));
-
-  dst.SetStretchBltMode(HALFTONE);
-  dst.StretchBlt(0, 4, 16, 4, &src, 0, 0, 4, 2, SRCCOPY);
-  EXPECT_EQ(dst.GetPixel(1, 5), RGB(255, 128, 255));
-  EXPECT_EQ(dst.GetPixel(15, 7), RGB(20, 40, 60));
-  dst.SelectObject(old);
-}
-
 TEST_F(WindowSystemTest, TextIsMeasuredWithTheRealFace) {
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
