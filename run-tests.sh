@@ -9,6 +9,7 @@ preset="${1:-default}"
 if [[ "$preset" == windows ]]; then
   tools/install-deps.sh windows
   rm -rf build-windows/wineprefix build-windows/wineprefix.lock build-windows/wineprefix.log
+  rm -rf build-windows/wineprefix-display build-windows/wineprefix-display.lock build-windows/wineprefix-display.log
 else
   tools/install-deps.sh test
 fi

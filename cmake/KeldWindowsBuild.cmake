@@ -75,8 +75,8 @@ if(KELD_BUILD_TESTS)
   target_link_libraries(gui_real_window_tests PRIVATE OstrelKeldPortable GTest::gtest_main)
   keld_set_warnings(gui_real_window_tests)
   add_test(NAME gui_real_window_tests
-    COMMAND "${PROJECT_SOURCE_DIR}/tools/wine-xvfb-run.sh" "${PROJECT_SOURCE_DIR}/tools/wine-run.sh"
-            --prefix "${KELD_WINEPREFIX}-display" $<TARGET_FILE:gui_real_window_tests>)
+    COMMAND "${PROJECT_SOURCE_DIR}/tools/wine-xvfb-run.sh" "${KELD_WINEPREFIX}-display"
+            $<TARGET_FILE:gui_real_window_tests>)
   set_tests_properties(gui_real_window_tests PROPERTIES TIMEOUT 180)
   set_property(SOURCE tests/classlib/OleDateTimeTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")

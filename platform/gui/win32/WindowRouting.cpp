@@ -51,6 +51,19 @@ void DropDeadTemporaries(std::unique_lock<std::recursive_mutex>& held) {
   held.lock();
 }
 
+// A top-level dialog its initialisation did not place (it may have sized it, to
+// its background bitmap) is centred, as on every other window system of ours.
+LRESULT InitDialog(CWnd* wnd, HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  RECT before{};
+  GetWindowRect(hwnd, &before);
+  LRESULT result = wnd->WindowProc(WM_INITDIALOG, wParam, lParam);
+  RECT after{};
+  if (PermanentObject(hwnd) == wnd && GetWindowRect(hwnd, &after) && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) &&
+      after.left == before.left && after.top == before.top)
+    wnd->CenterWindow();
+  return result;
+}
+
 }  // namespace
 
 HINSTANCE OwnInstance() {
@@ -138,6 +151,7 @@ LRESULT CALLBACK RoutingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return super ? CallWindowProcA(super, hwnd, message, wParam, lParam)
                  : DefWindowProcA(hwnd, message, wParam, lParam);
   }
+  if (message == WM_INITDIALOG) return InitDialog(wnd, hwnd, wParam, lParam);
   if (message != WM_NCDESTROY) return wnd->WindowProc(message, wParam, lParam);
   // The last message of the window: after the default processing, the object lets
   // go of the handle and may delete itself.

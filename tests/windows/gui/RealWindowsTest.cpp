@@ -10,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Readable failures for the geometry the tests compare.
+void PrintTo(const CPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+void PrintTo(const CSize& s, std::ostream* os) { *os << s.cx << "x" << s.cy; }
 
 namespace {
 
@@ -211,6 +216,71 @@ TEST(RealWindows, ModalDialogFromATemplateEndsWithEndDialogsCode) {
     EXPECT_GT(dialog.itemSize.cx, 120);
     EXPECT_GT(dialog.itemSize.cy, 10);
   }
+}
+
+// Sizes itself in its initialisation, as a dialog does to its background bitmap,
+// and may place itself too.
+class SizingDialog : public CDialog {
+public:
+  bool placeItself = false;
+  CRect shown;
+
+protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (placeItself) SetWindowPos(nullptr, 30, 40, 300, 200, SWP_NOZORDER);
+    else SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    SetTimer(1, 20);
+    return TRUE;
+  }
+  void OnTimer(UINT_PTR) override {
+    GetWindowRect(&shown);
+    EndDialog(IDOK);
+  }
+};
+
+TEST(RealWindows, ADialogThatDoesNotPlaceItselfIsCentredAfterItsInitialisation) {
+  CRect work;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  for (bool placeItself : {false, true}) {
+    SCOPED_TRACE(placeItself);
+    SizingDialog dialog;
+    dialog.placeItself = placeItself;
+    ASSERT_TRUE(dialog.InitModalIndirect(&kTemplate));
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.shown.Size(), CSize(300, 200));
+    CPoint expected = placeItself ? CPoint(30, 40)
+                                  : CPoint(work.left + (work.Width() - 300) / 2, work.top + (work.Height() - 200) / 2);
+    EXPECT_EQ(dialog.shown.TopLeft(), expected);
+  }
+}
+
+// A control that colours itself answers its parent's WM_CTLCOLORSTATIC through
+// reflection; the system's static class paints with that brush.
+class ColouredStatic : public CStatic {
+public:
+  CBrush brush{RGB(10, 200, 30)};
+
+protected:
+  HBRUSH CtlColor(CDC* dc, UINT) override {
+    dc->SetBkColor(RGB(10, 200, 30));
+    return brush;
+  }
+};
+
+TEST(RealWindows, AControlsOwnColourReachesTheSystemsPaintingByReflection) {
+  ProbeWindow parent;
+  ASSERT_TRUE(MakePopup(parent));
+  ColouredStatic coloured;
+  ASSERT_TRUE(coloured.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 40), &parent, 60));
+  CStatic plain;
+  ASSERT_TRUE(plain.Create("", WS_CHILD | WS_VISIBLE, CRect(70, 10, 120, 40), &parent, 61));
+  parent.UpdateWindow();
+  coloured.UpdateWindow();
+  plain.UpdateWindow();
+  CClientDC dc(&parent);
+  EXPECT_EQ(dc.GetPixel(30, 25), RGB(10, 200, 30));
+  EXPECT_NE(dc.GetPixel(90, 25), RGB(10, 200, 30));
 }
 
 class TipOwner : public ProbeWindow {
