@@ -71,7 +71,9 @@ if(KELD_BUILD_TESTS)
   # The window classes over real windows need a screen: one process under a
   # private Xvfb (Wine starts slowly per process, and a display is chosen once per
   # Wine session, so this suite has a prefix of its own).
-  add_executable(gui_real_window_tests tests/windows/gui/RealWindowsTest.cpp tests/gui/BlitTest.cpp)
+  enable_language(RC)
+  add_executable(gui_real_window_tests tests/windows/gui/RealWindowsTest.cpp tests/windows/gui/ResourceTest.cpp
+    tests/windows/gui/ProbeResources.rc tests/gui/BlitTest.cpp)
   target_link_libraries(gui_real_window_tests PRIVATE OstrelKeldPortable GTest::gtest_main)
   keld_set_warnings(gui_real_window_tests)
   add_test(NAME gui_real_window_tests

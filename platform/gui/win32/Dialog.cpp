@@ -56,10 +56,8 @@ struct ModalFilter {
   ModalFilter& operator=(const ModalFilter&) = delete;
 };
 
-HINSTANCE ResourceInstance() {
-  HINSTANCE instance = AfxGetResourceHandle();
-  return instance ? instance : OwnInstance();
-}
+// Templates by ID come from the module whose resource context is current.
+HINSTANCE ResourceInstance() { return AfxGetResourceHandle(); }
 
 HWND OwnerOf(CWnd* parent, DWORD style) {
   HWND h = parent ? parent->m_hWnd : nullptr;
