@@ -73,7 +73,7 @@ if(KELD_BUILD_TESTS)
   # Wine session, so this suite has a prefix of its own).
   enable_language(RC)
   add_executable(gui_real_window_tests tests/windows/gui/RealWindowsTest.cpp tests/windows/gui/ResourceTest.cpp
-    tests/windows/gui/ProbeResources.rc tests/gui/BlitTest.cpp)
+    tests/windows/gui/ProbeResources.rc tests/gui/BlitTest.cpp tests/gui/DialogUnitsTest.cpp)
   target_link_libraries(gui_real_window_tests PRIVATE OstrelKeldPortable GTest::gtest_main)
   keld_set_warnings(gui_real_window_tests)
   add_test(NAME gui_real_window_tests

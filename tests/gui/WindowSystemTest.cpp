@@ -64,34 +64,6 @@ public:
 
 using WindowSystemTest = HeadlessTest;
 
-TEST_F(WindowSystemTest, TemplateUnitsBecomePixelsWithTheFontsBaseUnits) {
-  RecordingDialog dlg;
-  ASSERT_TRUE(dlg.CreateIndirect(&kTemplate));
-  LOGFONTA lf{};
-  dlg.GetFont()->GetLogFont(&lf);
-  EXPECT_EQ(lf.lfHeight, -11);  // 8 points at 96 dpi
-  CSize base = DialogBaseUnitsOf(static_cast<HFONT>(dlg.GetFont()->m_hObject), 96);
-  EXPECT_GE(base.cx, 5);
-  EXPECT_LE(base.cx, 8);
-  EXPECT_GE(base.cy, 11);
-  EXPECT_LE(base.cy, 15);
-
-  CRect client;
-  dlg.GetClientRect(&client);
-  EXPECT_EQ(client.Width(), MulDiv(319, base.cx, 4));
-  EXPECT_EQ(client.Height(), MulDiv(186, base.cy, 8));
-  CWnd* message = dlg.GetDlgItem(4063);
-  ASSERT_NE(message, nullptr);
-  CRect r;
-  message->GetWindowRect(&r);
-  dlg.ScreenToClient(&r);
-  EXPECT_EQ(r, CRect(MulDiv(15, base.cx, 4), MulDiv(95, base.cy, 8), MulDiv(307, base.cx, 4), MulDiv(103, base.cy, 8)));
-  EXPECT_EQ(message->GetExStyle(), static_cast<DWORD>(WS_EX_TRANSPARENT));
-  CString text;
-  message->GetWindowText(text);
-  EXPECT_STREQ(text, "Message");
-}
-
 // On a 192-dpi screen the dialog keeps its 96-dpi font and units, and the
 // display shows it, and its frame, twice as large.
 TEST_F(WindowSystemTest, ScaledScreensShowTheDesignLayoutLarger) {
@@ -135,20 +107,6 @@ TEST_F(WindowSystemTest, ClicksReachNotifyingStaticsOthersFallThrough) {
   p = OnScreen(*dlg.GetDlgItem(4065), 2, 2);
   gui->Click(p.x, p.y);
   EXPECT_EQ(dlg.log.back(), "command 4065/0");
-}
-
-TEST_F(WindowSystemTest, TheMainWindowIsTheHostApplicationsInEveryModuleState) {
-  CWinApp hostApp("Host");
-  CWnd mainWnd;
-  ASSERT_TRUE(mainWnd.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
-  EXPECT_EQ(AfxGetMainWnd(), nullptr);
-  hostApp.m_pMainWnd = &mainWnd;
-  EXPECT_EQ(AfxGetMainWnd(), &mainWnd);
-  {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());  // as the library's dialogs run
-    EXPECT_EQ(AfxGetMainWnd(), &mainWnd);
-  }
-  hostApp.m_pMainWnd = nullptr;
 }
 
 TEST_F(WindowSystemTest, CloseEndsAModalRunAsCancel) {
