@@ -145,6 +145,29 @@ TEST(RealWindows, DefaultOfASubclassedControlReachesTheSystemsClass) {
   }
 }
 
+// Two real presses from the input system: the static class asks for double
+// clicks, so the second press is a double click and SS_NOTIFY reports both.
+TEST(RealWindows, APressedTwiceNotifyingStaticReportsAClickThenADoubleClick) {
+  ProbeWindow parent;
+  ASSERT_TRUE(MakePopup(parent, WS_POPUP | WS_VISIBLE));
+  CStatic link;
+  ASSERT_TRUE(link.Create("link", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(10, 10, 90, 30), &parent, 42));
+  SetForegroundWindow(parent.m_hWnd);
+  CPoint centre(50, 20);
+  parent.ClientToScreen(&centre);
+  SetCursorPos(centre.x, centre.y);
+  INPUT presses[4] = {};
+  const DWORD flags[4] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+  for (int i = 0; i < 4; ++i) {
+    presses[i].type = INPUT_MOUSE;
+    presses[i].mi.dwFlags = flags[i];
+  }
+  ASSERT_EQ(SendInput(4, presses, sizeof(INPUT)), 4u);
+  const std::vector<std::pair<UINT, UINT>> expected = {{42, STN_CLICKED}, {42, STN_DBLCLK}};
+  EXPECT_TRUE(PumpUntil([&] { return parent.commands.size() >= 2; }, 3000));
+  EXPECT_EQ(parent.commands, expected);
+}
+
 const DWORD kText = WS_CHILD | WS_VISIBLE;
 const DLGITEMTEMPLATE_K kItems[] = {
     {"STATIC", "Caf\xe9 \x99 news", 100, kText | SS_LEFT, 0, 10, 10, 120, 10},
