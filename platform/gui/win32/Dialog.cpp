@@ -70,10 +70,6 @@ CDialog::~CDialog() {
   if (m_hWnd) DestroyWindow();
 }
 
-void CDialog::DestroyDialogFont() {}
-
-const DLGTEMPLATE_K* CDialog::FindTemplate() const { return m_lpDialogTemplate; }
-
 BOOL CDialog::InitModalIndirect(const DLGTEMPLATE_K* dialogTemplate, CWnd* parent) {
   m_lpDialogTemplate = dialogTemplate;
   if (parent) m_pParentWnd = parent;
@@ -84,7 +80,6 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   if (m_hWnd) return FALSE;
   m_nIDTemplate = templateId;
   m_pParentWnd = parent;
-  m_bEnded = false;
   CreationScope scope(this);
   HWND hwnd = CreateDialogParamA(ResourceInstance(), MAKEINTRESOURCE(templateId), OwnerOf(parent, 0), &DialogProc,
                                  reinterpret_cast<LPARAM>(this));
@@ -99,7 +94,6 @@ BOOL CDialog::CreateIndirect(const DLGTEMPLATE_K* dialogTemplate, CWnd* parent) 
 
 BOOL CDialog::CreateFromTemplate(const DLGTEMPLATE_K* t, CWnd* parent, bool) {
   if (m_hWnd) return FALSE;
-  m_bEnded = false;
   std::vector<DWORD> block = BuildDialogTemplate(*t);
   CreationScope scope(this);
   HWND hwnd = CreateDialogIndirectParamA(ResourceInstance(), reinterpret_cast<LPCDLGTEMPLATEA>(block.data()),

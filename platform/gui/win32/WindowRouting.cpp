@@ -13,6 +13,7 @@ struct Route {
   CWnd* wnd = nullptr;
   WNDPROC super = nullptr;
   std::unique_ptr<CWnd> temporary;
+  bool trackingLeave = false;
 };
 
 // Windows of several threads share the map; a handler may create or destroy
@@ -49,6 +50,23 @@ void DropDeadTemporaries(std::unique_lock<std::recursive_mutex>& held) {
   held.unlock();
   dead.clear();
   held.lock();
+}
+
+// Handlers are told when the pointer leaves a window (onto another, or off ours)
+// without asking: the system tells only those that ask, once per entry.
+void TrackLeave(HWND hwnd, UINT message) {
+  if (message != WM_MOUSEMOVE && message != WM_MOUSELEAVE) return;
+  {
+    std::lock_guard<std::recursive_mutex> held(g_lock);
+    auto it = g_routes.find(hwnd);
+    if (it == g_routes.end()) return;
+    bool wanted = message == WM_MOUSEMOVE;
+    if (it->second.trackingLeave == wanted) return;
+    it->second.trackingLeave = wanted;
+    if (!wanted) return;
+  }
+  TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
+  TrackMouseEvent(&track);
 }
 
 // A top-level dialog its initialisation did not place (it may have sized it, to
@@ -151,6 +169,7 @@ LRESULT CALLBACK RoutingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return super ? CallWindowProcA(super, hwnd, message, wParam, lParam)
                  : DefWindowProcA(hwnd, message, wParam, lParam);
   }
+  TrackLeave(hwnd, message);
   if (message == WM_INITDIALOG) return InitDialog(wnd, hwnd, wParam, lParam);
   if (message != WM_NCDESTROY) return wnd->WindowProc(message, wParam, lParam);
   // The last message of the window: after the default processing, the object lets

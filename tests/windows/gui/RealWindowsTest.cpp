@@ -23,6 +23,8 @@ namespace {
 class ProbeWindow : public CWnd {
 public:
   int paints = 0;
+  int moves = 0;
+  int leaves = 0;
   std::vector<CPoint> clicks;
   std::vector<UINT_PTR> timers;
   std::vector<std::pair<UINT, UINT>> commands;  // control id, notification
@@ -34,6 +36,8 @@ protected:
     ++paints;
   }
   void OnLButtonDown(UINT, CPoint point) override { clicks.push_back(point); }
+  void OnMouseMove(UINT, CPoint) override { ++moves; }
+  void OnMouseLeave() override { ++leaves; }
   void OnTimer(UINT_PTR id) override {
     timers.push_back(id);
     KillTimer(id);
@@ -166,6 +170,32 @@ TEST(RealWindows, APressedTwiceNotifyingStaticReportsAClickThenADoubleClick) {
   const std::vector<std::pair<UINT, UINT>> expected = {{42, STN_CLICKED}, {42, STN_DBLCLK}};
   EXPECT_TRUE(PumpUntil([&] { return parent.commands.size() >= 2; }, 3000));
   EXPECT_EQ(parent.commands, expected);
+}
+
+void MovePointerTo(CPoint screen) {
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  move.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &move, sizeof(INPUT));
+}
+
+// Each time the pointer leaves the window, once, without the handler asking.
+TEST(RealWindows, ThePointerLeavingAWindowReachesItsHandlerEachTime) {
+  ProbeWindow probe;
+  ASSERT_TRUE(MakePopup(probe));
+  CRect r;
+  probe.GetWindowRect(&r);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    int movesBefore = probe.moves;
+    MovePointerTo(r.CenterPoint());
+    ASSERT_TRUE(PumpUntil([&] { return probe.moves > movesBefore; }, 3000));
+    MovePointerTo(CPoint(r.right + 50, r.bottom + 50));
+    EXPECT_TRUE(PumpUntil([&] { return probe.leaves == round; }, 3000));
+  }
+  EXPECT_EQ(probe.leaves, 2);
 }
 
 const DWORD kText = WS_CHILD | WS_VISIBLE;
