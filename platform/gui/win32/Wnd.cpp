@@ -182,12 +182,32 @@ void CWnd::ScreenToClient(LPRECT rect) const {
   if (rect && m_hWnd) MapWindowPoints(HWND_DESKTOP, m_hWnd, reinterpret_cast<LPPOINT>(rect), 2);
 }
 
+namespace {
+
+// A child may be drawn over its parent's picture (a transparent text over a
+// bitmap): the parent redraws what lies under it first, as every repaint does over
+// the stand-in, so no trace of what the child showed before is left.
+void InvalidateWithParent(HWND hwnd, LPCRECT rect, BOOL erase) {
+  HWND parent = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hwnd) : nullptr;
+  if (!parent) {
+    ::InvalidateRect(hwnd, rect, erase);
+    return;
+  }
+  CRect area;
+  if (rect) area = *rect;
+  else ::GetClientRect(hwnd, &area);
+  MapWindowPoints(hwnd, parent, reinterpret_cast<LPPOINT>(&area), 2);
+  RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | (erase ? RDW_ERASE : 0));
+}
+
+}  // namespace
+
 void CWnd::Invalidate(BOOL erase) {
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, erase);
+  if (m_hWnd) InvalidateWithParent(m_hWnd, nullptr, erase);
 }
 
 void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
-  if (m_hWnd) ::InvalidateRect(m_hWnd, rect, erase);
+  if (m_hWnd) InvalidateWithParent(m_hWnd, rect, erase);
 }
 
 void CWnd::UpdateWindow() {

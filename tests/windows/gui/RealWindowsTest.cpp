@@ -336,6 +336,65 @@ TEST(RealWindows, AControlsOwnColourReachesTheSystemsPaintingByReflection) {
   EXPECT_NE(dc.GetPixel(90, 25), RGB(10, 200, 30));
 }
 
+// A parent with a picture of its own, and a text drawn over it with no background.
+class PictureWindow : public ProbeWindow {
+protected:
+  void OnPaint() override {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, RGB(10, 200, 30));
+  }
+  BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+};
+
+class TransparentText : public CStatic {
+protected:
+  HBRUSH CtlColor(CDC* dc, UINT) override {
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(RGB(0, 0, 0));
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  }
+};
+
+int PixelsOtherThan(CWnd& top, const CWnd& part, COLORREF colour) {
+  CRect r;
+  part.GetWindowRect(&r);
+  top.ScreenToClient(&r);
+  CClientDC dc(&top);
+  int count = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (dc.GetPixel(x, y) != colour) ++count;
+  return count;
+}
+
+// Until no window of the parent's has anything left to paint.
+bool Painted(CWnd& parent) {
+  return PumpUntil([&] {
+    if (GetUpdateRect(parent.m_hWnd, nullptr, FALSE)) return false;
+    for (HWND child = GetWindow(parent.m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if (GetUpdateRect(child, nullptr, FALSE)) return false;
+    return true;
+  });
+}
+
+TEST(RealWindows, ATransparentTextRedrawnShowsItsParentsPictureUnderIt) {
+  PictureWindow parent;
+  ASSERT_TRUE(MakePopup(parent));
+  TransparentText text;
+  ASSERT_TRUE(text.Create("WWWWWWWW", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 30), &parent, 70));
+  ASSERT_TRUE(Painted(parent));
+  int inked = PixelsOtherThan(parent, text, RGB(10, 200, 30));
+  EXPECT_GT(inked, 0);
+  EXPECT_LT(inked, 100 * 20 / 2);  // the letters, over the picture
+
+  text.SetWindowText("");
+  text.Invalidate();
+  ASSERT_TRUE(Painted(parent));
+  EXPECT_EQ(PixelsOtherThan(parent, text, RGB(10, 200, 30)), 0);
+}
+
 class TipOwner : public ProbeWindow {
 protected:
   BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT*) override {
