@@ -17,7 +17,8 @@ struct Route {
 };
 
 // Windows of several threads share the map; a handler may create or destroy
-// windows while a message is routed, so the lock is never held across a call out.
+// windows while a message is routed, so the lock is never held while a window
+// procedure runs.
 std::recursive_mutex g_lock;
 std::unordered_map<HWND, Route> g_routes;
 

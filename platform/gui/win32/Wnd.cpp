@@ -57,7 +57,13 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
   CreationScope scope(this);
   HWND hwnd = CreateWindowExA(exStyle, className, windowName ? windowName : "", style, rect.left, rect.top,
                               rect.right - rect.left, rect.bottom - rect.top, parentHwnd, menu, OwnInstance(), this);
-  return hwnd != nullptr && m_hWnd == hwnd;
+  // A hook of the host's that does not pass the call on keeps ours from seeing
+  // the creation: route from here on rather than lose the window.
+  if (hwnd && m_hWnd != hwnd && !SubclassToObject(hwnd, this)) {
+    ::DestroyWindow(hwnd);
+    return FALSE;
+  }
+  return hwnd != nullptr;
 }
 
 BOOL CWnd::DestroyWindow() {
