@@ -207,7 +207,7 @@ const DLGITEMTEMPLATE_K kItems[] = {
 const DLGTEMPLATE_K kTemplate = {WS_POPUP | WS_BORDER | DS_SETFONT | DS_MODALFRAME, 0, 0, 0, 170, 60, "Probe", 8,
                                  FW_NORMAL, "MS Shell Dlg", kItems, 3};
 
-enum class Ending { ByTimer, ByEscape, ByPretranslate };
+enum class Ending { ByTimer, ByEscape, ByClose, ByPretranslate };
 
 class ProbeDialog : public CDialog {
 public:
@@ -230,6 +230,7 @@ protected:
     switch (ending) {
       case Ending::ByTimer: SetTimer(1, 20); break;
       case Ending::ByEscape: GetDlgItem(IDOK)->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0); break;
+      case Ending::ByClose: PostMessage(WM_CLOSE); break;
       case Ending::ByPretranslate: PostMessage(WM_APP + 5); break;
     }
     return TRUE;
@@ -254,7 +255,10 @@ TEST(RealWindows, ModalDialogFromATemplateEndsWithEndDialogsCode) {
     INT_PTR result;
     int cancels;
   };
-  const Case cases[] = {{Ending::ByTimer, 42, 0}, {Ending::ByEscape, IDCANCEL, 1}, {Ending::ByPretranslate, 7, 0}};
+  const Case cases[] = {{Ending::ByTimer, 42, 0},
+                        {Ending::ByEscape, IDCANCEL, 1},
+                        {Ending::ByClose, IDCANCEL, 1},
+                        {Ending::ByPretranslate, 7, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ending));
     ProbeDialog dialog;
