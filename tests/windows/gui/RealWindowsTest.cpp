@@ -6,7 +6,7 @@
 #include "platform/gui/Static.h"
 #include "platform/gui/ToolTip.h"
 
-#include "tests/windows/gui/MessagePump.h"
+#include "tests/windows/gui/ScreenProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +49,6 @@ protected:
   void PostNcDestroy() override { destroyed = true; }
 };
 
-BOOL MakePopup(CWnd& wnd, DWORD style = WS_POPUP | WS_VISIBLE) {
-  return wnd.CreateEx(0, "KeldTestPopup", "probe", style, CRect(20, 20, 220, 140), nullptr, 0);
-}
 
 TEST(RealWindows, SystemMessagesReachTheHandlersOfTheObject) {
   ProbeWindow probe;
@@ -170,15 +167,6 @@ TEST(RealWindows, APressedTwiceNotifyingStaticReportsAClickThenADoubleClick) {
   const std::vector<std::pair<UINT, UINT>> expected = {{42, STN_CLICKED}, {42, STN_DBLCLK}};
   EXPECT_TRUE(PumpUntil([&] { return parent.commands.size() >= 2; }, 3000));
   EXPECT_EQ(parent.commands, expected);
-}
-
-void MovePointerTo(CPoint screen) {
-  INPUT move{};
-  move.type = INPUT_MOUSE;
-  move.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  move.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &move, sizeof(INPUT));
 }
 
 // Each time the pointer leaves the window, once, without the handler asking.
@@ -340,18 +328,6 @@ TEST(RealWindows, AControlsOwnColourReachesTheSystemsPaintingByReflection) {
   EXPECT_NE(dc.GetPixel(90, 25), RGB(10, 200, 30));
 }
 
-// A parent with a picture of its own, and a text drawn over it with no background.
-class PictureWindow : public ProbeWindow {
-protected:
-  void OnPaint() override {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, RGB(10, 200, 30));
-  }
-  BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-};
-
 class TransparentText : public CStatic {
 protected:
   HBRUSH CtlColor(CDC* dc, UINT) override {
@@ -361,42 +337,20 @@ protected:
   }
 };
 
-int PixelsOtherThan(CWnd& top, const CWnd& part, COLORREF colour) {
-  CRect r;
-  part.GetWindowRect(&r);
-  top.ScreenToClient(&r);
-  CClientDC dc(&top);
-  int count = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      if (dc.GetPixel(x, y) != colour) ++count;
-  return count;
-}
-
-// Until no window of the parent's has anything left to paint.
-bool Painted(CWnd& parent) {
-  return PumpUntil([&] {
-    if (GetUpdateRect(parent.m_hWnd, nullptr, FALSE)) return false;
-    for (HWND child = GetWindow(parent.m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-      if (GetUpdateRect(child, nullptr, FALSE)) return false;
-    return true;
-  });
-}
-
 TEST(RealWindows, ATransparentTextRedrawnShowsItsParentsPictureUnderIt) {
   PictureWindow parent;
   ASSERT_TRUE(MakePopup(parent));
   TransparentText text;
   ASSERT_TRUE(text.Create("WWWWWWWW", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 30), &parent, 70));
   ASSERT_TRUE(Painted(parent));
-  int inked = PixelsOtherThan(parent, text, RGB(10, 200, 30));
+  int inked = PixelsOtherThan(parent, text, PictureWindow::kPicture);
   EXPECT_GT(inked, 0);
   EXPECT_LT(inked, 100 * 20 / 2);  // the letters, over the picture
 
   text.SetWindowText("");
   text.Invalidate();
   ASSERT_TRUE(Painted(parent));
-  EXPECT_EQ(PixelsOtherThan(parent, text, RGB(10, 200, 30)), 0);
+  EXPECT_EQ(PixelsOtherThan(parent, text, PictureWindow::kPicture), 0);
 }
 
 class TipOwner : public ProbeWindow {
