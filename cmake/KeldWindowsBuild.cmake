@@ -72,10 +72,12 @@ if(KELD_BUILD_TESTS)
   # private Xvfb (Wine starts slowly per process, and a display is chosen once per
   # Wine session, so this suite has a prefix of its own).
   enable_language(RC)
-  # With the library's own link control on top, as the new-version window uses it.
+  # With the library's own link control and picture dialog on top, as its windows
+  # use them.
   add_executable(gui_real_window_tests tests/windows/gui/RealWindowsTest.cpp tests/windows/gui/ResourceTest.cpp
     tests/windows/gui/ProbeResources.rc tests/gui/BlitTest.cpp tests/gui/DialogUnitsTest.cpp
-    tests/windows/gui/LinkButtonOnRealWindowsTest.cpp ui/LinkButton.cpp ui/LinkControl.cpp ui/StaticFont.cpp)
+    tests/windows/gui/LinkButtonOnRealWindowsTest.cpp ui/LinkButton.cpp ui/LinkControl.cpp ui/StaticFont.cpp
+    tests/windows/gui/BitmapDialogOnRealWindowsTest.cpp ui/BitmapDialog.cpp)
   target_link_libraries(gui_real_window_tests PRIVATE OstrelKeldPortable GTest::gtest_main)
   keld_set_warnings(gui_real_window_tests)
   add_test(NAME gui_real_window_tests
