@@ -16,11 +16,12 @@ here="$(cd "$(dirname "$0")" && pwd)"
 command -v Xvfb >/dev/null || { echo "$0: Xvfb not found (install xvfb)" >&2; exit 2; }
 
 # Xvfb picks a free display number itself and writes it to the descriptor.
-fifo="$(mktemp -u)"
+scratch="$(mktemp -d)"
+fifo="$scratch/displayfd"
 mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$fifo"' EXIT
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 display=""
 read -r -t 20 display <"$fifo" || true
 if [[ -z "$display" ]]; then
