@@ -1,7 +1,7 @@
 # The cross build for Windows, so far: the portable parts of the lower layers as a
 # static archive, and the suites that cover them, run under Wine through
 # CMAKE_CROSSCOMPILING_EMULATOR. The layers' Windows backends come next; until they
-# exist nothing that needs one (the DLL, keldhost, gui, the system's folders) is built.
+# exist nothing that needs one (the DLL, keldhost, the system's folders) is built.
 
 include(KeldLayers)
 keld_add_layer(keld_classlib)
