@@ -1,7 +1,7 @@
 # The cross build for Windows, so far: the portable parts of the lower layers as a
 # static archive, and the suites that cover them, run under Wine through
 # CMAKE_CROSSCOMPILING_EMULATOR. The layers' Windows backends come next; until they
-# exist nothing that needs one (the DLL, keldhost, gui, the system's folders) is built.
+# exist nothing that needs one (the DLL, keldhost, the system's folders) is built.
 
 include(KeldLayers)
 enable_language(RC)
@@ -52,8 +52,28 @@ target_sources(keld_os PRIVATE
   platform/os/win32/SystemInfo.cpp
   platform/os/win32/WholeWrite.cpp)
 
+# The window classes over real windows and GDI: the portable class-library code
+# with the win32/ glue in place of the Linux stand-in.
+keld_add_layer(keld_gui)
+target_link_libraries(keld_gui PUBLIC keld_os)
+include(platform/gui/PortableSources.cmake)
+list(TRANSFORM KELD_GUI_PORTABLE_SOURCES PREPEND platform/gui/)
+target_sources(keld_gui PRIVATE
+  ${KELD_GUI_PORTABLE_SOURCES}
+  platform/gui/win32/WindowRouting.cpp
+  platform/gui/win32/Wnd.cpp
+  platform/gui/win32/MonitorPlacement.cpp
+  platform/gui/win32/DialogTemplateBlock.cpp
+  platform/gui/win32/Dialog.cpp
+  platform/gui/win32/PaintDC.cpp
+  platform/gui/win32/GdiHandles.cpp
+  platform/gui/win32/ToolTip.cpp
+  platform/gui/win32/MessageBox.cpp
+  platform/gui/win32/WindowRole.cpp)
+target_link_libraries(keld_gui PUBLIC user32 gdi32 msimg32 comctl32)
+
 add_library(OstrelKeldPortable STATIC)
-target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os)
+target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os keld_gui)
 
 # The dialog templates and bitmaps as resources (keld_resources) for the DLL.
 include(KeldWindowsResources)
@@ -62,6 +82,7 @@ if(KELD_BUILD_TESTS)
   enable_testing()
   include(KeldGoogleTestSources)
   include(GoogleTest)
+  include(tests/windows/gui/WindowsGuiTests.cmake)
   # Discovery runs each program under Wine once at build time; a warm prefix answers
   # in well under a second, a fresh one is made by the first of them.
   function(keld_add_windows_test name)
