@@ -10,6 +10,8 @@ preset="${1:-default}"
 if [[ "$preset" == windows ]]; then
   tools/install-deps.sh windows
   rm -rf build-windows/wineprefix build-windows/wineprefix.lock build-windows/wineprefix.log
+  # The second user's folder and prefix (tools/run-as-user.sh), afresh too.
+  rm -rf build-windows/as-user-65534
   # The settings interchange test reads and writes with the Linux build's helper too.
   tools/install-deps.sh test
   cmake --preset default >/dev/null
