@@ -2,8 +2,10 @@
 # Root's writer and a second user's writer on one settings file at once, under Wine.
 # The two users have two Wine servers, which share neither the writers' mutex nor
 # access lists: once root has published the file it is root's (0644), and every write
-# of the other user is refused. Both writers going at a file neither has made yet
-# could lose a key silently (each publishes over the other's copy unlocked); that is
+# of the other user is refused (5). Holding a mutex of its own, the other user's
+# writer also sweeps root's temporary copy away as a stale one, and that write of
+# root's fails (2). Where both could write the file (a file both made, or umask 0)
+# each would publish over the other's copy unlocked and lose keys silently; that is
 # Wine's, so the file is made by root first. What must hold: nothing is lost silently
 # (every key whose write reported success is in the file), a refused write reports
 # its error, readers of either server never see a cut file, no temporary is left.
