@@ -12,6 +12,8 @@ if [[ "$preset" == windows ]]; then
   rm -rf build-windows/wineprefix-display build-windows/wineprefix-display.lock build-windows/wineprefix-display.log
   tools/install-deps.sh windows
   rm -rf build-windows/wineprefix build-windows/wineprefix.lock build-windows/wineprefix.log
+  # The second user's folder and prefix (tools/run-as-user.sh), afresh too.
+  rm -rf build-windows/as-user-65534
   # The settings interchange test reads and writes with the Linux build's helper too.
   tools/install-deps.sh test
   cmake --preset default >/dev/null

@@ -32,6 +32,24 @@ add_test(NAME profile_interchange
   COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/profile-interchange.sh" "${_keld_wine_run}" "${KELD_WINEPREFIX}"
     "$<TARGET_FILE:keld_profile_writer>" "${KELD_LINUX_PROFILE_WRITER}" "${CMAKE_CURRENT_BINARY_DIR}/interchange")
 set_tests_properties(profile_interchange PROPERTIES TIMEOUT 120)
+
+# The same as uid 65534, and that user's writer beside root's on one file. The
+# writers' cases, the slow half, run apart so the two halves run side by side.
+add_test(NAME profile_tests.AsUser65534
+  COMMAND ${KELD_RUN_AS_USER} "${_keld_wine_run}" "$<TARGET_FILE:profile_tests>" --gtest_filter=-ProfileWritersTest.*)
+add_test(NAME ProfileWritersTest.AsUser65534
+  COMMAND ${KELD_RUN_AS_USER} "${_keld_wine_run}" "$<TARGET_FILE:profile_tests>" --gtest_filter=ProfileWritersTest.*)
+add_test(NAME profile_interchange.AsUser65534
+  COMMAND ${KELD_RUN_AS_USER} "${PROJECT_SOURCE_DIR}/tests/windows/profile-interchange.sh" "${_keld_wine_run}"
+    "${CMAKE_BINARY_DIR}/as-user-65534/wineprefix" "$<TARGET_FILE:keld_profile_writer>" "${KELD_LINUX_PROFILE_WRITER}"
+    "${CMAKE_BINARY_DIR}/as-user-65534/interchange")
+add_test(NAME ProfileWriters.RootAndSecondUserAtOnce.AsUser65534
+  COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/mixed-user-writers.sh" 65534 "${CMAKE_BINARY_DIR}/as-user-65534"
+    "${_keld_wine_run}" "${KELD_WINEPREFIX}" "$<TARGET_FILE:keld_profile_writer>")
+set_tests_properties(profile_tests.AsUser65534 ProfileWritersTest.AsUser65534 profile_interchange.AsUser65534
+  ProfileWriters.RootAndSecondUserAtOnce.AsUser65534 PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+# Where that user cannot run, those say why.
+add_test(NAME run_as_user_skips COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/run-as-user-skips.sh")
 unset(_keld_wine_run)
 
 # The engine against Wine's own profile functions (run it with tools/wine-run.sh).

@@ -4,7 +4,8 @@
 //   keld_profile_writer many FILE PREFIX COUNT [nolock]
 //       writes PREFIX0..PREFIX<COUNT-1> into "RootKey" and after each write reads the
 //       file back: it must be whole (end in a line end) and hold every key this
-//       process wrote so far. Prints the counts of lost keys and broken reads.
+//       process wrote so far. Prints the counts of lost keys and broken reads, and
+//       the keys whose writes failed.
 //   keld_profile_writer write FILE SECTION KEY VALUE [SECTION KEY VALUE...]
 //       the writes in order; prints the error code of the first that fails
 //   keld_profile_writer read FILE SECTION KEY [SECTION KEY...]
@@ -26,11 +27,13 @@ namespace {
 int Many(const char* file, const std::string& prefix, int count) {
   int failedWrites = 0, brokenReads = 0;
   DWORD error = 0;
+  std::string failedKeys;
   for (int i = 0; i < count; ++i) {
     std::string key = prefix + std::to_string(i), value = "v" + std::to_string(i);
     if (!KeldWritePrivateProfileString("RootKey", key.c_str(), value.c_str(), file)) {
       ++failedWrites;
       error = GetLastError();
+      failedKeys += " " + key;
     }
     std::string bytes;
     if (!ReadProfileBytes(file, bytes) || bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0 ||
@@ -46,7 +49,7 @@ int Many(const char* file, const std::string& prefix, int count) {
       ++lost;
   }
   std::printf("failed=%d broken=%d lost=%d\n", failedWrites, brokenReads, lost);
-  if (failedWrites) std::printf("last error %u\n", static_cast<unsigned>(error));
+  if (failedWrites) std::printf("last error %u\nfailed keys:%s\n", static_cast<unsigned>(error), failedKeys.c_str());
   return failedWrites == 0 && brokenReads == 0 ? 0 : 3;
 }
 

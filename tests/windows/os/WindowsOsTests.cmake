@@ -31,3 +31,11 @@ add_test(NAME WindowsFolderMove.PlantedFolderLinks
           ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:os_backend_tests>
           --gtest_filter=WindowsFolderMove.PlantedFolderLinksAreLeftWhereTheyStand)
 set_tests_properties(WindowsFolderMove.PlantedFolderLinks PROPERTIES TIMEOUT 60 FAIL_REGULAR_EXPRESSION "SKIPPED")
+
+# The whole suite as uid 65534, the planted links too.
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
+add_test(NAME os_backend_tests.AsUser65534
+  COMMAND ${KELD_RUN_AS_USER} sh "${PROJECT_SOURCE_DIR}/tests/windows/os/with-planted-links.sh"
+          "${_keld_wine_run}" "$<TARGET_FILE:os_backend_tests>")
+set_tests_properties(os_backend_tests.AsUser65534 PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+unset(_keld_wine_run)
