@@ -2,6 +2,7 @@
 // pixels with its font's base units, and the host's main window is found from
 // the library's module state.
 #include "tests/gui/WindowSystemFixture.h"
+#include "tests/gui/MessageDialogTemplate.h"
 
 #include <OstrelKeld/classlib/ModuleState.h>
 #include <OstrelKeld/classlib/WinApp.h>
@@ -10,13 +11,7 @@
 
 namespace {
 
-const DWORD kText = WS_CHILD | WS_VISIBLE;
-const DLGITEMTEMPLATE_K kItems[] = {
-    {"STATIC", "Message", 4063, kText | SS_LEFT, WS_EX_TRANSPARENT, 15, 95, 292, 8},
-    {"STATIC", "[X]", 4065, kText | SS_NOTIFY, 0, 305, 3, 10, 8},
-};
-const DLGTEMPLATE_K kTemplate = {WS_POPUP | DS_SETFONT | DS_FIXEDSYS, 0, 0, 0, 319, 186, "", 8, FW_NORMAL,
-                                 "MS Shell Dlg", kItems, 2};
+using message_dialog::kTemplate;
 
 }  // namespace
 

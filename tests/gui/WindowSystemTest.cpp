@@ -3,6 +3,7 @@
 // message box.
 #include <OstrelKeld/classlib/WinApp.h>
 #include "tests/gui/HeadlessFixture.h"
+#include "tests/gui/MessageDialogTemplate.h"
 
 #include "platform/gui/CodePage.h"
 #include "platform/gui/cairo/FramePaint.h"
@@ -28,13 +29,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const DWORD kText = WS_CHILD | WS_VISIBLE;
-const DLGITEMTEMPLATE_K kItems[] = {
-    {"STATIC", "Message", 4063, kText | SS_LEFT, WS_EX_TRANSPARENT, 15, 95, 292, 8},
-    {"STATIC", "[X]", 4065, kText | SS_NOTIFY, 0, 305, 3, 10, 8},
-};
-const DLGTEMPLATE_K kTemplate = {WS_POPUP | DS_SETFONT | DS_FIXEDSYS, 0, 0, 0, 319, 186, "", 8, FW_NORMAL,
-                                 "MS Shell Dlg", kItems, 2};
+using message_dialog::kTemplate;
 
 class RecordingDialog : public PictureDialog {
 public:
