@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 preset="${1:-default}"
 if [[ "$preset" == windows ]]; then
+  # The real-window suite's prefix of its own is made afresh as well.
+  rm -rf build-windows/wineprefix-display build-windows/wineprefix-display.lock build-windows/wineprefix-display.log
   tools/install-deps.sh windows
   rm -rf build-windows/wineprefix build-windows/wineprefix.lock build-windows/wineprefix.log
   # The settings interchange test reads and writes with the Linux build's helper too.

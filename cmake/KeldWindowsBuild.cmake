@@ -1,7 +1,7 @@
 # The cross build for Windows, so far: the portable parts of the lower layers as a
 # static archive, and the suites that cover them, run under Wine through
 # CMAKE_CROSSCOMPILING_EMULATOR. The layers' Windows backends come next; until they
-# exist nothing that needs one (the DLL, keldhost, gui, the system's folders) is built.
+# exist nothing that needs one (the DLL, keldhost, the system's folders) is built.
 
 include(KeldLayers)
 enable_language(RC)
@@ -52,8 +52,28 @@ target_sources(keld_os PRIVATE
   platform/os/win32/SystemInfo.cpp
   platform/os/win32/WholeWrite.cpp)
 
+# The window classes over real windows and GDI: the portable class-library code
+# with the win32/ glue in place of the Linux stand-in.
+keld_add_layer(keld_gui)
+target_link_libraries(keld_gui PUBLIC keld_os)
+include(platform/gui/PortableSources.cmake)
+list(TRANSFORM KELD_GUI_PORTABLE_SOURCES PREPEND platform/gui/)
+target_sources(keld_gui PRIVATE
+  ${KELD_GUI_PORTABLE_SOURCES}
+  platform/gui/win32/WindowRouting.cpp
+  platform/gui/win32/Wnd.cpp
+  platform/gui/win32/MonitorPlacement.cpp
+  platform/gui/win32/DialogTemplateBlock.cpp
+  platform/gui/win32/Dialog.cpp
+  platform/gui/win32/PaintDC.cpp
+  platform/gui/win32/GdiHandles.cpp
+  platform/gui/win32/ToolTip.cpp
+  platform/gui/win32/MessageBox.cpp
+  platform/gui/win32/WindowRole.cpp)
+target_link_libraries(keld_gui PUBLIC user32 gdi32 msimg32 comctl32)
+
 add_library(OstrelKeldPortable STATIC)
-target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os)
+target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os keld_gui)
 
 # The dialog templates and bitmaps as resources (keld_resources) for the DLL.
 include(KeldWindowsResources)
@@ -79,6 +99,21 @@ if(KELD_BUILD_TESTS)
   include(KeldWindowsProfileTests)
   keld_add_windows_test(path_rules_tests tests/windows/PathRulesTest.cpp)
   include(tests/windows/os/WindowsOsTests.cmake)
+  # The window classes over real windows need a screen: one process under a
+  # private Xvfb (Wine starts slowly per process, and a display is chosen once per
+  # Wine session, so this suite has a prefix of its own).
+  # With the library's own link control and picture dialog on top, as its windows
+  # use them.
+  add_executable(gui_real_window_tests tests/windows/gui/RealWindowsTest.cpp tests/windows/gui/ResourceTest.cpp
+    tests/windows/gui/ProbeResources.rc tests/gui/BlitTest.cpp tests/gui/DialogUnitsTest.cpp
+    tests/windows/gui/LinkButtonOnRealWindowsTest.cpp ui/LinkButton.cpp ui/LinkControl.cpp ui/StaticFont.cpp
+    tests/windows/gui/BitmapDialogOnRealWindowsTest.cpp ui/BitmapDialog.cpp)
+  target_link_libraries(gui_real_window_tests PRIVATE OstrelKeldPortable GTest::gtest_main)
+  keld_set_warnings(gui_real_window_tests)
+  add_test(NAME gui_real_window_tests
+    COMMAND "${PROJECT_SOURCE_DIR}/tools/wine-xvfb-run.sh" "${KELD_WINEPREFIX}-display"
+            $<TARGET_FILE:gui_real_window_tests>)
+  set_tests_properties(gui_real_window_tests PROPERTIES TIMEOUT 180)
   set_property(SOURCE tests/classlib/OleDateTimeTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
   add_subdirectory(tests/windows/res)

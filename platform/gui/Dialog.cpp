@@ -43,26 +43,6 @@ LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace keld::gui
 
-CSize DialogBaseUnitsOf(HFONT font, int dpi) {
-  HDC dc = CreateMeasuringDC(dpi);
-  SelectObject(dc, font);
-  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  SIZE s{0, 0};
-  GetTextExtentPoint32A(dc, kLetters, 52, &s);
-  DeleteDC(dc);
-  return CSize((s.cx / 26 + 1) / 2, s.cy);
-}
-
-void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-  if (!dx || !dx->m_pDlgWnd || control.m_hWnd) return;
-  HWND item = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
-  if (item) control.SubclassWindow(item);
-}
-
-CDialog::CDialog() = default;
-
-CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
-
 CDialog::~CDialog() {
   if (m_hWnd) DestroyWindow();
   DestroyDialogFont();
@@ -179,41 +159,4 @@ INT_PTR CDialog::DoModal() {
 void CDialog::EndDialog(int result) {
   m_nModalResult = result;
   m_bEnded = true;
-}
-
-BOOL CDialog::UpdateData(BOOL saveAndValidate) {
-  CDataExchange dx(this, saveAndValidate);
-  DoDataExchange(&dx);
-  return TRUE;
-}
-
-BOOL CDialog::OnInitDialog() {
-  UpdateData(FALSE);
-  return TRUE;
-}
-
-void CDialog::OnOK() {
-  UpdateData(TRUE);
-  EndDialog(IDOK);
-}
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) return OnInitDialog();
-  return CWnd::WindowProc(message, wParam, lParam);
-}
-
-BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (CWnd::OnCommand(wParam, lParam)) return TRUE;
-  if (HIWORD(wParam) != 0) return FALSE;
-  if (LOWORD(wParam) == IDOK) {
-    OnOK();
-    return TRUE;
-  }
-  if (LOWORD(wParam) == IDCANCEL) {
-    OnCancel();
-    return TRUE;
-  }
-  return FALSE;
 }

@@ -1,33 +1,8 @@
+// The class library's GDI objects and device contexts over the GDI functions, on
+// every window system.
 #include "platform/gui/Gdi.h"
-#include "platform/gui/GdiInternal.h"
-#include "platform/gui/Resources.h"
-
-#include <cstdint>
 
 #include <OstrelKeld/classlib/ModuleState.h>
-
-using namespace keld::gui;
-
-namespace keld::gui {
-
-const ResourceEntry* FindResourceEntry(HINSTANCE instance, UINT type, UINT id) {
-  // Only the library's own module carries resources in this build.
-  if (!instance || instance != AfxGetStaticModuleState()->m_hCurrentResourceHandle) return nullptr;
-  const ResourceSection& section = ModuleResourceSection();
-  for (std::size_t i = 0; i < section.count; ++i)
-    if (section.entries[i].type == type && section.entries[i].id == id) return &section.entries[i];
-  return nullptr;
-}
-
-}  // namespace keld::gui
-
-HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
-  // Only numbered resources are linked in.
-  if (!IS_INTRESOURCE(name)) return nullptr;
-  const ResourceEntry* entry =
-      FindResourceEntry(instance, RT_BITMAP, static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)));
-  return entry ? BitmapFromPng(entry->data, entry->size) : nullptr;
-}
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 

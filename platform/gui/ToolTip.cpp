@@ -1,5 +1,7 @@
 #include "platform/gui/ToolTip.h"
 
+#include "platform/gui/ToolTipText.h"
+
 #include "platform/gui/DisplayScale.h"
 #include "platform/gui/MonitorPlacement.h"
 #include "platform/gui/WndInternal.h"
@@ -39,16 +41,7 @@ TipState& StateOf(HWND hwnd) {
 }
 
 CString TextOf(HWND tip, const Tool& tool) {
-  if (!tool.callback) return tool.text;
-  NMTTDISPINFOA info{};
-  info.hdr.hwndFrom = tip;
-  info.hdr.idFrom = tool.id;
-  info.hdr.code = TTN_NEEDTEXTA;
-  info.lpszText = info.szText;
-  SendMessageA(tool.owner, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&info));
-  if (!info.lpszText || info.lpszText == LPSTR_TEXTCALLBACKA) return CString();
-  info.szText[sizeof(info.szText) - 1] = '\0';
-  return CString(info.lpszText);
+  return tool.callback ? keld::gui::AskToolText(tip, tool.owner, tool.id) : tool.text;
 }
 
 // The tool under a relayed mouse message's point.

@@ -1,6 +1,5 @@
-// CWnd: the object over a window handle, its attachment, style, text, place and
+// CWnd over the stand-in's window tree: its attachment, style, text, place and
 // timers.
-#include <OstrelKeld/classlib/WinApp.h>
 #include "platform/gui/DisplayScale.h"
 #include "platform/gui/KeyboardFocus.h"
 #include "platform/gui/MonitorPlacement.h"
@@ -9,14 +8,6 @@
 #include <algorithm>
 
 using namespace keld::gui;
-
-namespace {
-
-CWnd* g_mainWnd = nullptr;
-
-}  // namespace
-
-CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
   if (m_hWnd && g_live.count(m_hWnd)) {
@@ -33,6 +24,11 @@ CWnd::~CWnd() {
   }
 }
 
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!m_hWnd || !g_live.count(m_hWnd)) return 0;
+  return DefaultClassProc(m_hWnd, message, wParam, lParam);
+}
+
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) { return IsWindow(hwnd) ? hwnd->wnd : nullptr; }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
@@ -43,11 +39,6 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     hwnd->temporary->m_hWnd = hwnd;
   }
   return hwnd->temporary.get();
-}
-
-BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
-                  UINT id) {
-  return CreateEx(0, className, windowName, style, rect, parent, id);
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, const RECT& rect,
@@ -88,10 +79,6 @@ BOOL CWnd::SubclassWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
-  return parent ? SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id))) : FALSE;
-}
-
 HWND CWnd::UnsubclassWindow() { return Detach(); }
 
 DWORD CWnd::GetStyle() const { return IsWindow(m_hWnd) ? m_hWnd->style : 0; }
@@ -111,24 +98,11 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
   return before != m_hWnd->exStyle;
 }
 
-void CWnd::SetWindowText(const char* text) { SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")); }
-
 void CWnd::GetWindowText(CString& text) const {
   text = IsWindow(m_hWnd) ? m_hWnd->text : CString();
 }
 
 int CWnd::GetWindowTextLength() const { return IsWindow(m_hWnd) ? m_hWnd->text.GetLength() : 0; }
-
-void CWnd::SetFont(CFont* font, BOOL redraw) {
-  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font ? static_cast<HFONT>(*font) : nullptr), redraw);
-}
-
-CFont* CWnd::GetFont() const {
-  HFONT f = reinterpret_cast<HFONT>(const_cast<CWnd*>(this)->SendMessage(WM_GETFONT));
-  return f ? CFont::FromHandle(f) : nullptr;
-}
-
-int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
 
 int CWnd::SetDlgCtrlID(int id) {
   if (!IsWindow(m_hWnd)) return 0;
@@ -137,8 +111,6 @@ int CWnd::SetDlgCtrlID(int id) {
   return old;
 }
 
-CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
-CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 CWnd* CWnd::GetOwner() const { return IsWindow(m_hWnd) ? FromHandle(m_hWnd->owner) : nullptr; }
 CWnd* CWnd::GetTopLevelParent() const { return FromHandle(TopLevelOf(m_hWnd)); }
 
@@ -153,8 +125,6 @@ BOOL CWnd::ShowWindow(int command) {
   MarkDirty(m_hWnd);
   return wasVisible;
 }
-
-BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 
 BOOL CWnd::EnableWindow(BOOL enable) {
   if (!IsWindow(m_hWnd)) return FALSE;
@@ -185,14 +155,6 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
   if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
   if (!(flags & SWP_NOREDRAW) || !m_hWnd->parent) MarkDirty(m_hWnd);
   return TRUE;
-}
-
-void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
-  SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | (repaint ? 0 : SWP_NOREDRAW));
-}
-
-void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
-  if (rect) MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
@@ -289,26 +251,4 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void*) {
 BOOL CWnd::KillTimer(UINT_PTR id) {
   return KillWindowTimer(m_hWnd, id);
 }
-
-CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
-CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
-CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
-CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
-
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return SendMessageA(m_hWnd, message, wParam, lParam);
-}
-
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return PostMessageA(m_hWnd, message, wParam, lParam);
-}
-
-// The host's main window: one set here, else its application object's, whatever
-// module state is current (the library's own application has no window).
-CWnd* AfxGetMainWnd() {
-  if (g_mainWnd) return g_mainWnd;
-  CWinApp* app = AfxGetAppModuleState()->m_pCurrentWinApp;
-  return app ? app->m_pMainWnd : nullptr;
-}
-void AfxSetMainWnd(CWnd* wnd) { g_mainWnd = wnd; }
 

@@ -1,15 +1,9 @@
 // CWnd's message handling: WindowProc's mapping to the virtual handlers, the
 // default processing, and notifications reflected to the controls that sent them.
-#include "platform/gui/WndInternal.h"
-
-using namespace keld::gui;
+// The same on every window system; DefWindowProc is the window system's.
+#include "platform/gui/Wnd.h"
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
-
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!m_hWnd || !g_live.count(m_hWnd)) return 0;
-  return DefaultClassProc(m_hWnd, message, wParam, lParam);
-}
 
 LRESULT CWnd::Default() {
   if (!m_pCurrentMsg) return 0;
@@ -26,7 +20,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const MSG* prev;
     ~Restore() {
       // The object may have been destroyed with its window by a handler.
-      if (IsWindow(hwnd) && hwnd->wnd == self) self->m_pCurrentMsg = prev;
+      if (CWnd::FromHandlePermanent(hwnd) == self) self->m_pCurrentMsg = prev;
     }
   } restore{this, m_hWnd, previous};
   CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));

@@ -64,34 +64,6 @@ public:
 
 using WindowSystemTest = HeadlessTest;
 
-TEST_F(WindowSystemTest, TemplateUnitsBecomePixelsWithTheFontsBaseUnits) {
-  RecordingDialog dlg;
-  ASSERT_TRUE(dlg.CreateIndirect(&kTemplate));
-  LOGFONTA lf{};
-  dlg.GetFont()->GetLogFont(&lf);
-  EXPECT_EQ(lf.lfHeight, -11);  // 8 points at 96 dpi
-  CSize base = DialogBaseUnitsOf(static_cast<HFONT>(dlg.GetFont()->m_hObject), 96);
-  EXPECT_GE(base.cx, 5);
-  EXPECT_LE(base.cx, 8);
-  EXPECT_GE(base.cy, 11);
-  EXPECT_LE(base.cy, 15);
-
-  CRect client;
-  dlg.GetClientRect(&client);
-  EXPECT_EQ(client.Width(), MulDiv(319, base.cx, 4));
-  EXPECT_EQ(client.Height(), MulDiv(186, base.cy, 8));
-  CWnd* message = dlg.GetDlgItem(4063);
-  ASSERT_NE(message, nullptr);
-  CRect r;
-  message->GetWindowRect(&r);
-  dlg.ScreenToClient(&r);
-  EXPECT_EQ(r, CRect(MulDiv(15, base.cx, 4), MulDiv(95, base.cy, 8), MulDiv(307, base.cx, 4), MulDiv(103, base.cy, 8)));
-  EXPECT_EQ(message->GetExStyle(), static_cast<DWORD>(WS_EX_TRANSPARENT));
-  CString text;
-  message->GetWindowText(text);
-  EXPECT_STREQ(text, "Message");
-}
-
 // On a 192-dpi screen the dialog keeps its 96-dpi font and units, and the
 // display shows it, and its frame, twice as large.
 TEST_F(WindowSystemTest, ScaledScreensShowTheDesignLayoutLarger) {
@@ -135,20 +107,6 @@ TEST_F(WindowSystemTest, ClicksReachNotifyingStaticsOthersFallThrough) {
   p = OnScreen(*dlg.GetDlgItem(4065), 2, 2);
   gui->Click(p.x, p.y);
   EXPECT_EQ(dlg.log.back(), "command 4065/0");
-}
-
-TEST_F(WindowSystemTest, TheMainWindowIsTheHostApplicationsInEveryModuleState) {
-  CWinApp hostApp("Host");
-  CWnd mainWnd;
-  ASSERT_TRUE(mainWnd.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
-  EXPECT_EQ(AfxGetMainWnd(), nullptr);
-  hostApp.m_pMainWnd = &mainWnd;
-  EXPECT_EQ(AfxGetMainWnd(), &mainWnd);
-  {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());  // as the library's dialogs run
-    EXPECT_EQ(AfxGetMainWnd(), &mainWnd);
-  }
-  hostApp.m_pMainWnd = nullptr;
 }
 
 TEST_F(WindowSystemTest, CloseEndsAModalRunAsCancel) {
@@ -244,32 +202,6 @@ TEST_F(WindowSystemTest, CaptureTakesMovesOutsideTheWindow) {
   CRect r;
   mover.GetWindowRect(&r);
   EXPECT_EQ(r.TopLeft(), CPoint(660, 280));
-}
-
-TEST_F(WindowSystemTest, BlitsCopyStretchAndKeyOut) {
-  CBitmap source;
-  source.CreateBitmap24(4, 2);
-  CDC src;
-  src.CreateCompatibleDC(nullptr);
-  src.SelectObject(&source);
-  src.FillSolidRect(0, 0, 2, 2, RGB(255, 128, 255));  // the key colour
-  src.FillSolidRect(2, 0, 2, 2, RGB(20, 40, 60));
-
-  CBitmap target;
-  target.CreateBitmap24(16, 8);
-  CDC dst;
-  dst.CreateCompatibleDC(&src);
-  CBitmap* old = dst.SelectObject(&target);
-  dst.FillSolidRect(0, 0, 16, 8, RGB(1, 2, 3));
-  dst.TransparentBlt(0, 0, 4, 2, &src, 0, 0, 4, 2, RGB(255, 128, 255));
-  EXPECT_EQ(dst.GetPixel(0, 0), RGB(1, 2, 3));
-  EXPECT_EQ(dst.GetPixel(3, 1), RGB(20, 40, 60));
-
-  dst.SetStretchBltMode(HALFTONE);
-  dst.StretchBlt(0, 4, 16, 4, &src, 0, 0, 4, 2, SRCCOPY);
-  EXPECT_EQ(dst.GetPixel(1, 5), RGB(255, 128, 255));
-  EXPECT_EQ(dst.GetPixel(15, 7), RGB(20, 40, 60));
-  dst.SelectObject(old);
 }
 
 TEST_F(WindowSystemTest, TextIsMeasuredWithTheRealFace) {
