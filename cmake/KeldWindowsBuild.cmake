@@ -78,6 +78,9 @@ target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os keld_gui)
 # The dialog templates and bitmaps as resources (keld_resources) for the DLL.
 include(KeldWindowsResources)
 
+# The system's own code, OstrelKeld.dll, keldhost.exe.
+include(KeldWindowsLibrary)
+
 if(KELD_BUILD_TESTS)
   enable_testing()
   include(KeldGoogleTestSources)
