@@ -134,4 +134,6 @@ if(KELD_BUILD_TESTS)
     COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/silent-resolver.sh" ${CMAKE_CROSSCOMPILING_EMULATOR}
             "$<TARGET_FILE:silent_resolver_tests>")
   set_tests_properties(windows_silent_resolver PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+  # The system's suites, over the DLL and its pieces.
+  include(tests/windows/system/WindowsSystemTests.cmake)
 endif()

@@ -1,0 +1,37 @@
+# The system's suites under Wine, the same sources as on Linux. Included by
+# KeldWindowsBuild.cmake after the DLL.
+
+# keld_add_windows_system_test(<name> <sources>... [INTERNAL]): against the DLL as a
+# host links it, or (INTERNAL) against the library's pieces with its resources.
+function(keld_add_windows_system_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "INTERNAL" "" "")
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  if(ARG_INTERNAL)
+    target_link_libraries(${name} PRIVATE OstrelKeldStatic keld_resources)
+    target_include_directories(${name} PRIVATE "${PROJECT_BINARY_DIR}/generated")
+  else()
+    target_link_libraries(${name} PRIVATE OstrelKeld)
+  endif()
+  target_link_libraries(${name} PRIVATE keld_windows_test_support GTest::gtest_main GTest::gmock)
+  target_compile_options(${name} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
+  keld_set_warnings(${name})
+  # In a folder of their own, finding the DLL on the path as a host installed
+  # elsewhere does, so the program's folder and the library's differ as on Linux.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/system-tests"
+    CROSSCOMPILING_EMULATOR "env;WINEPATH=Z:${PROJECT_BINARY_DIR};${CMAKE_CROSSCOMPILING_EMULATOR}")
+  # A suite that forgets its private tree lands in the build folder (drive Z: is
+  # the Unix root under Wine).
+  set(machine "Z:${PROJECT_BINARY_DIR}/test-machine")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 60 ENVIRONMENT
+    "KELD_COMMON_APPDATA=${machine}/appdata;KELD_COMMON_FILES=${machine}/common;KELD_DOCUMENTS=${machine}/documents")
+endfunction()
+
+keld_add_windows_system_test(module_tests tests/module/CatalogueTest.cpp tests/module/KeldModuleTest.cpp)
+target_compile_definitions(module_tests PRIVATE KELD_TEST_LIBRARY_NAME="$<TARGET_FILE_NAME:OstrelKeld>")
+keld_add_windows_system_test(module_internal_tests tests/module/CatalogueLookupsTest.cpp INTERNAL)
+keld_add_windows_system_test(upgrade_policy_tests tests/upgrade/UpgradePolicyTest.cpp INTERNAL)
+keld_add_windows_system_test(upgrade_inifile_tests tests/upgrade/IniFileTest.cpp INTERNAL)
+keld_add_windows_system_test(upgrade_webcheck_tests tests/upgrade/WebCheckTest.cpp INTERNAL)
+# The loopback servers' sockets before the library's headers bring in windows.h.
+target_link_libraries(upgrade_webcheck_tests PRIVATE ws2_32)
+target_compile_options(upgrade_webcheck_tests BEFORE PRIVATE "SHELL:-include winsock2.h")
