@@ -35,3 +35,19 @@ keld_add_windows_system_test(upgrade_webcheck_tests tests/upgrade/WebCheckTest.c
 # The loopback servers' sockets before the library's headers bring in windows.h.
 target_link_libraries(upgrade_webcheck_tests PRIVATE ws2_32)
 target_compile_options(upgrade_webcheck_tests BEFORE PRIVATE "SHELL:-include winsock2.h")
+
+# The DLL exports what the Linux library does and nothing internal (the Linux
+# library is built first by run-tests.sh).
+set(KELD_LINUX_LIBRARY "${PROJECT_SOURCE_DIR}/build/libOstrelKeld.so" CACHE FILEPATH
+  "The Linux build's library, whose exports the DLL's are held against")
+find_program(KELD_HOST_NM nm REQUIRED)
+add_test(NAME e2e_exports
+  COMMAND sh "${PROJECT_SOURCE_DIR}/tests/e2e/export_test.sh" "${CMAKE_OBJDUMP}" "$<TARGET_FILE:OstrelKeld>"
+          "${PROJECT_SOURCE_DIR}/tests/e2e/exported-prefixes.txt" "${KELD_HOST_NM}" "${KELD_LINUX_LIBRARY}")
+
+# Both programs run on a Windows machine without mingw: they import the system's
+# DLLs and the library only.
+add_test(NAME windows_library_imports
+  COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}"
+          "-DFILES=$<TARGET_FILE:OstrelKeld>;$<TARGET_FILE:keldhost>;$<TARGET_FILE:module_tests>"
+          -P "${PROJECT_SOURCE_DIR}/tests/windows/smoke/CheckSystemImports.cmake")
