@@ -51,3 +51,15 @@ add_test(NAME windows_library_imports
   COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}"
           "-DFILES=$<TARGET_FILE:OstrelKeld>;$<TARGET_FILE:keldhost>;$<TARGET_FILE:module_tests>"
           -P "${PROJECT_SOURCE_DIR}/tests/windows/smoke/CheckSystemImports.cmake")
+
+# keldhost.exe as a user runs it: its commands, and its upgrade commands against a
+# site on 127.0.0.1.
+keld_add_windows_system_test(keldhost_tests tests/e2e/KeldhostTest.cpp)
+keld_add_windows_system_test(upgrade_keldhost_tests tests/upgrade/KeldhostUpgradeTest.cpp)
+target_link_libraries(upgrade_keldhost_tests PRIVATE ws2_32)
+target_compile_options(upgrade_keldhost_tests BEFORE PRIVATE "SHELL:-include winsock2.h")
+foreach(suite keldhost_tests upgrade_keldhost_tests)
+  add_dependencies(${suite} keldhost)
+  target_compile_definitions(${suite} PRIVATE "KELDHOST_FILE=\"Z:$<TARGET_FILE:keldhost>\""
+                             KELD_LIBRARY_VERSION="${KELD_LIBRARY_VERSION}")
+endforeach()
