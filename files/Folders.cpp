@@ -27,10 +27,7 @@ bool CreatedOrThere(BOOL created) { return created || GetLastError() == ERROR_AL
 bool CreateUserFolder(const CString& folder) { return CreatedOrThere(CreateDirectoryA(folder, nullptr)); }
 
 CString DefaultVornSystemDir() {
-  CString path;
-  path.Format("%s/%s/%s/", ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON).GetString(), kCompanyFolder,
-              kSystemFolder);
-  return path;
+  return JoinFolder(JoinPath(ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON), kCompanyFolder), kSystemFolder);
 }
 
 }  // namespace
