@@ -26,8 +26,12 @@ bool CreatedOrThere(BOOL created) { return created || GetLastError() == ERROR_AL
 // user's documents would let every other user change them.
 bool CreateUserFolder(const CString& folder) { return CreatedOrThere(CreateDirectoryA(folder, nullptr)); }
 
+// Without a base folder this is the suffix alone, still led by a separator.
 CString DefaultVornSystemDir() {
-  return JoinFolder(JoinPath(ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON), kCompanyFolder), kSystemFolder);
+  CString path;
+  path.Format("%s%c%s%c%s%c", ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON).GetString(), kPathSeparator,
+              kCompanyFolder, kPathSeparator, kSystemFolder, kPathSeparator);
+  return path;
 }
 
 }  // namespace
