@@ -76,15 +76,15 @@ void CreatePathLevels(CString& path, bool shared) {
   path = ToNativeSeparators(path);
   // An absolute path starts at the root, a relative one at its first component;
   // nothing above or beside the path is touched.
-  CString prefix = IsAbsolutePath(path) ? "/" : "";
-  for (const CString& part : SplitPath(path)) {
+  CString prefix = PathRoot(path);
+  for (const CString& part : SplitPath(path.Mid(prefix.GetLength()))) {
     prefix += part;
     BOOL created = shared ? CreateDirectoryWithPermissions(prefix) : CreateDirectoryA(prefix, nullptr);
     if (!CreatedOrThere(created)) {
       path.Empty();
       return;
     }
-    prefix += "/";
+    prefix += kPathSeparator;
   }
 }
 

@@ -1,11 +1,13 @@
 // The folders keldhost.exe prints on Windows are the system's paths: "\" between
-// every level, whether a folder comes from the shell or from the program's own.
+// every level, whether a folder comes from the shell or from the program's own,
+// and the shared folders are made below the drive's root.
 #include "ChildProcess.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -40,8 +42,12 @@ TEST(KeldhostFolders, EveryPathUsesTheSystemsSeparator) {
            "Maker folder:     " + programFolder + "VornSys\\\n",
            "Maker file:       " + programFolder + "VornSys\\Brakvell_Ostrel.def\n",
            "Corporate folder: " + programFolder + "Corporate\\\n",
+           // Made from the drive root down.
+           "Family root:           " + Native(tree.Path("appdata")) + "\\VORN Ostrel Redevizedo Inc\\\n",
+           "User folder:      " + Native(tree.Path("appdata")) + "\\VORN Ostrel Redevizedo Inc\\\n",
        })
     EXPECT_NE(out.find(line), std::string::npos) << line << out;
+  EXPECT_TRUE(std::filesystem::is_directory(tree.Path("appdata/VORN Ostrel Redevizedo Inc")));
 }
 
 }  // namespace

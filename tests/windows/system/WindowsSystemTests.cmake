@@ -64,3 +64,8 @@ foreach(suite keldhost_tests upgrade_keldhost_tests)
   target_compile_definitions(${suite} PRIVATE "KELDHOST_FILE=\"Z:$<TARGET_FILE:keldhost>\""
                              KELD_LIBRARY_VERSION="${KELD_LIBRARY_VERSION}")
 endforeach()
+
+keld_add_windows_system_test(settings_store_tests tests/module/SettingsStoreTest.cpp)
+keld_add_windows_system_test(debug_trace_tests tests/diag/DebugTraceTest.cpp)
+keld_add_windows_system_test(host_app_dir_tests tests/files/HostAppDirTest.cpp)
+target_compile_definitions(host_app_dir_tests PRIVATE "KELD_LIBRARY_FILE=\"Z:$<TARGET_FILE:OstrelKeld>\"")
