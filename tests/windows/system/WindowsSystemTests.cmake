@@ -69,3 +69,5 @@ keld_add_windows_system_test(settings_store_tests tests/module/SettingsStoreTest
 keld_add_windows_system_test(debug_trace_tests tests/diag/DebugTraceTest.cpp)
 keld_add_windows_system_test(host_app_dir_tests tests/files/HostAppDirTest.cpp)
 target_compile_definitions(host_app_dir_tests PRIVATE "KELD_LIBRARY_FILE=\"Z:$<TARGET_FILE:OstrelKeld>\"")
+keld_add_windows_system_test(defaults_files_tests tests/files/DefaultsFilesTest.cpp)
+keld_add_windows_system_test(system_info_tests tests/diag/OsTypeTest.cpp INTERNAL)
