@@ -71,3 +71,6 @@ keld_add_windows_system_test(host_app_dir_tests tests/files/HostAppDirTest.cpp)
 target_compile_definitions(host_app_dir_tests PRIVATE "KELD_LIBRARY_FILE=\"Z:$<TARGET_FILE:OstrelKeld>\"")
 keld_add_windows_system_test(defaults_files_tests tests/files/DefaultsFilesTest.cpp)
 keld_add_windows_system_test(system_info_tests tests/diag/OsTypeTest.cpp INTERNAL)
+# The DLL's version by the name the windows ask for; the DLL is found on the path.
+keld_add_windows_system_test(library_version_tests tests/windows/system/LibraryVersionWin32Test.cpp INTERNAL)
+add_dependencies(library_version_tests OstrelKeld)
