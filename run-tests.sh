@@ -11,6 +11,8 @@ preset="${1:-default}"
 if [[ "$preset" == windows ]]; then
   # The real-window suite's prefix of its own is made afresh as well.
   rm -rf build-windows/wineprefix-display build-windows/wineprefix-display.lock build-windows/wineprefix-display.log
+  # So is keldhost.exe's on-screen test's.
+  rm -rf build-windows/wineprefix-keldhost build-windows/wineprefix-keldhost.lock build-windows/wineprefix-keldhost.log
   tools/install-deps.sh windows
   rm -rf build-windows/wineprefix build-windows/wineprefix.lock build-windows/wineprefix.log
   # The settings interchange test reads and writes with the Linux build's helper too,
