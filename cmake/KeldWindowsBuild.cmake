@@ -85,6 +85,7 @@ if(KELD_BUILD_TESTS)
   enable_testing()
   include(KeldGoogleTestSources)
   include(GoogleTest)
+  include(tests/windows/gui/WindowsGuiTests.cmake)
   # Discovery runs each program under Wine once at build time; a warm prefix answers
   # in well under a second, a fresh one is made by the first of them.
   function(keld_add_windows_test name)
@@ -102,21 +103,6 @@ if(KELD_BUILD_TESTS)
   include(KeldWindowsProfileTests)
   keld_add_windows_test(path_rules_tests tests/windows/PathRulesTest.cpp)
   include(tests/windows/os/WindowsOsTests.cmake)
-  # The window classes over real windows need a screen: one process under a
-  # private Xvfb (Wine starts slowly per process, and a display is chosen once per
-  # Wine session, so this suite has a prefix of its own).
-  # With the library's own link control and picture dialog on top, as its windows
-  # use them.
-  add_executable(gui_real_window_tests tests/windows/gui/RealWindowsTest.cpp tests/windows/gui/ResourceTest.cpp
-    tests/windows/gui/ProbeResources.rc tests/gui/BlitTest.cpp tests/gui/DialogUnitsTest.cpp
-    tests/windows/gui/LinkButtonOnRealWindowsTest.cpp ui/LinkButton.cpp ui/LinkControl.cpp ui/StaticFont.cpp
-    tests/windows/gui/BitmapDialogOnRealWindowsTest.cpp ui/BitmapDialog.cpp)
-  target_link_libraries(gui_real_window_tests PRIVATE OstrelKeldPortable GTest::gtest_main)
-  keld_set_warnings(gui_real_window_tests)
-  add_test(NAME gui_real_window_tests
-    COMMAND "${PROJECT_SOURCE_DIR}/tools/wine-xvfb-run.sh" "${KELD_WINEPREFIX}-display"
-            $<TARGET_FILE:gui_real_window_tests>)
-  set_tests_properties(gui_real_window_tests PROPERTIES TIMEOUT 180)
   set_property(SOURCE tests/classlib/OleDateTimeTest.cpp APPEND PROPERTY COMPILE_OPTIONS
     -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
   add_subdirectory(tests/windows/res)
