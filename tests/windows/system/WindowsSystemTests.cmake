@@ -83,4 +83,4 @@ add_test(NAME keldhost_windows_on_screen
           "${KELD_WINEPREFIX}-keldhost" "$<TARGET_FILE:keldhost>")
 set_tests_properties(keldhost_windows_on_screen PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 unset(_keld_wine_run)
-keld_add_windows_system_test(shared_files_tests tests/files/SharedFilesTest.cpp INTERNAL)
+keld_add_windows_system_test(folder_layout_tests tests/files/SharedFilesTest.cpp tests/files/SettingsReadsTest.cpp INTERNAL)
