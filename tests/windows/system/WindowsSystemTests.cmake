@@ -55,7 +55,8 @@ add_test(NAME windows_library_imports
 # keldhost.exe as a user runs it: its commands, and its upgrade commands against a
 # site on 127.0.0.1.
 keld_add_windows_system_test(keldhost_tests tests/e2e/KeldhostTest.cpp
-  tests/windows/system/KeldhostFoldersWin32Test.cpp tests/windows/system/KeldhostSettingsWin32Test.cpp)
+  tests/windows/system/KeldhostFoldersWin32Test.cpp tests/windows/system/KeldhostSettingsWin32Test.cpp
+  tests/windows/system/KeldhostWhoamiWin32Test.cpp)
 keld_add_windows_system_test(upgrade_keldhost_tests tests/upgrade/KeldhostUpgradeTest.cpp)
 target_link_libraries(upgrade_keldhost_tests PRIVATE ws2_32)
 target_compile_options(upgrade_keldhost_tests BEFORE PRIVATE "SHELL:-include winsock2.h")
