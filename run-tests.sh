@@ -3,21 +3,25 @@
 # Usage: ./run-tests.sh [default|asan|windows]   (a CMake preset; default: default)
 #   windows: the cross build, its suites run under Wine in a prefix made afresh for
 #   the run (build-windows/wineprefix; tools/wine-run.sh makes it on first use),
-#   with the Linux build's profile helper built first for the interchange test.
+#   with the Linux build's profile helper and library built first for the tests that
+#   compare the two builds.
 set -euo pipefail
 cd "$(dirname "$0")"
 preset="${1:-default}"
 if [[ "$preset" == windows ]]; then
   # The real-window suite's prefix of its own is made afresh as well.
   rm -rf build-windows/wineprefix-display build-windows/wineprefix-display.lock build-windows/wineprefix-display.log
+  # So is keldhost.exe's on-screen test's.
+  rm -rf build-windows/wineprefix-keldhost build-windows/wineprefix-keldhost.lock build-windows/wineprefix-keldhost.log
   tools/install-deps.sh windows
   rm -rf build-windows/wineprefix build-windows/wineprefix.lock build-windows/wineprefix.log
   # The second user's folder and prefix (tools/run-as-user.sh), afresh too.
   rm -rf build-windows/as-user-65534
-  # The settings interchange test reads and writes with the Linux build's helper too.
+  # The settings interchange test reads and writes with the Linux build's helper too,
+  # and the DLL's exports are held against the Linux library's.
   tools/install-deps.sh test
   cmake --preset default >/dev/null
-  cmake --build --preset default --target keld_profile_writer
+  cmake --build --preset default --target keld_profile_writer OstrelKeld
 else
   tools/install-deps.sh test
 fi

@@ -78,6 +78,9 @@ target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os keld_gui)
 # The dialog templates and bitmaps as resources (keld_resources) for the DLL.
 include(KeldWindowsResources)
 
+# The system's own code, OstrelKeld.dll, keldhost.exe.
+include(KeldWindowsLibrary)
+
 if(KELD_BUILD_TESTS)
   enable_testing()
   include(KeldGoogleTestSources)
@@ -120,4 +123,6 @@ if(KELD_BUILD_TESTS)
     COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/silent-resolver.sh" ${CMAKE_CROSSCOMPILING_EMULATOR}
             "$<TARGET_FILE:silent_resolver_tests>")
   set_tests_properties(windows_silent_resolver PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+  # The system's suites, over the DLL and its pieces.
+  include(tests/windows/system/WindowsSystemTests.cmake)
 endif()

@@ -3,7 +3,8 @@
 # build and the Linux one.
 
 # The private folder trees of the Linux suites, over the Windows runtime.
-add_library(keld_windows_test_support STATIC tests/support/TempTree.cpp)
+add_library(keld_windows_test_support STATIC tests/support/TempTree.cpp tests/windows/ProgramFolderWin32.cpp
+  tests/windows/ChildProcessWin32.cpp tests/windows/LoggedOnUserWin32.cpp)
 target_include_directories(keld_windows_test_support PUBLIC "${PROJECT_SOURCE_DIR}/tests/support")
 target_compile_options(keld_windows_test_support PRIVATE
   -include "${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")

@@ -1,11 +1,13 @@
 #include <OstrelKeld/KeldModule.h>
 
+#include "platform/os/PathUtil.h"
+
 // The three layers of defaults files. Only paths: nothing here creates or reads a
 // file, and each piece is asked for afresh, so an empty one simply drops out.
 
-CString CKeldModule::GetOstrelDefaultPath() { return GetAppDir() + "VornSys/"; }
+CString CKeldModule::GetOstrelDefaultPath() { return JoinFolder(GetAppDir(), "VornSys"); }
 
-CString CKeldModule::GetCorporateDefaultPath() { return GetAppDir() + "Corporate/"; }
+CString CKeldModule::GetCorporateDefaultPath() { return JoinFolder(GetAppDir(), "Corporate"); }
 
 // Asking for the root folder creates it when it is missing.
 CString CKeldModule::GetUserDefaultPath() { return GetVornRootDir(); }

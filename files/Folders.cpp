@@ -26,10 +26,11 @@ bool CreatedOrThere(BOOL created) { return created || GetLastError() == ERROR_AL
 // user's documents would let every other user change them.
 bool CreateUserFolder(const CString& folder) { return CreatedOrThere(CreateDirectoryA(folder, nullptr)); }
 
+// Without a base folder this is the suffix alone, still led by a separator.
 CString DefaultVornSystemDir() {
   CString path;
-  path.Format("%s/%s/%s/", ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON).GetString(), kCompanyFolder,
-              kSystemFolder);
+  path.Format("%s%c%s%c%s%c", ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON).GetString(), kPathSeparator,
+              kCompanyFolder, kPathSeparator, kSystemFolder, kPathSeparator);
   return path;
 }
 
@@ -75,15 +76,15 @@ void CreatePathLevels(CString& path, bool shared) {
   path = ToNativeSeparators(path);
   // An absolute path starts at the root, a relative one at its first component;
   // nothing above or beside the path is touched.
-  CString prefix = IsAbsolutePath(path) ? "/" : "";
-  for (const CString& part : SplitPath(path)) {
+  CString prefix = PathRoot(path);
+  for (const CString& part : SplitPath(path.Mid(prefix.GetLength()))) {
     prefix += part;
     BOOL created = shared ? CreateDirectoryWithPermissions(prefix) : CreateDirectoryA(prefix, nullptr);
     if (!CreatedOrThere(created)) {
       path.Empty();
       return;
     }
-    prefix += "/";
+    prefix += kPathSeparator;
   }
 }
 

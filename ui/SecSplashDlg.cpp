@@ -59,12 +59,8 @@ CString CSecSplashDlg::TechLibraryPage() { return CString(KELD_SETTING_WEB_HOST)
 CString CSecSplashDlg::TrainingPage() { return CString(KELD_SETTING_WEB_HOST) + "/courses/index.asp"; }
 CString CSecSplashDlg::SupportPage() { return CString(KELD_SETTING_WEB_HOST) + "/software/support.asp"; }
 
-CString CSecSplashDlg::LibraryFileName() {
-  // The loader knows the library by its SONAME, which carries the major version.
-  CString version = KELD_SETTING_LIBRARY_VERSION;
-  int dot = version.Find('.');
-  return "libOstrelKeld.so." + (dot >= 0 ? version.Left(dot) : version);
-}
+// As the loader knows the library: its SONAME, or the DLL's name.
+CString CSecSplashDlg::LibraryFileName() { return KELD_SETTING_LIBRARY_FILE; }
 
 CString CSecSplashDlg::ToolTipText(int controlId) {
   switch (controlId) {

@@ -46,6 +46,17 @@ std::vector<CString> SplitPath(const CString& path) {
   return parts;
 }
 
+CString PathRoot(const CString& path) {
+  if (!IsAbsolutePath(path)) return CString();
+  if (kPathSeparator == '/') return CString("/");
+  if (!IsPathSeparator(path[0])) return path.Left(2) + kPathSeparator;
+  // A share: its server and share names belong to the root.
+  const std::vector<CString> parts = SplitPath(path);
+  CString root("\\\\");
+  for (size_t i = 0; i < parts.size() && i < 2; ++i) root += parts[i] + kPathSeparator;
+  return root;
+}
+
 bool IsWindowsFileName(const CString& name) {
   if (name.IsEmpty()) return false;
   for (unsigned char ch : name.str())

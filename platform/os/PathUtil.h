@@ -39,6 +39,10 @@ CString FolderOfPath(const CString& path);
 // The components between separators of either kind; empty ones skipped.
 std::vector<CString> SplitPath(const CString& path);
 
+// The root an absolute path starts from, which cannot be made ("/"; on Windows the
+// drive root "C:\\" or the share "\\\\server\\share\\"); "" for a relative path.
+CString PathRoot(const CString& path);
+
 // Whether Windows accepts name as one file or folder name: not empty, and none of
 // <>:"/\|?* nor a control character. Names the library makes itself are held to
 // it, so that hosts on either system get the same folders.

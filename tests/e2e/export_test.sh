@@ -1,10 +1,24 @@
 #!/bin/sh
 # Every symbol the shared library exports must begin with an allowed prefix: the
-# exported classes and the class-library types hosts use, nothing internal.
-#   export_test.sh NM LIBRARY ALLOWED_PREFIXES_FILE
+# exported classes and the class-library types hosts use, nothing internal. The
+# library is an ELF shared object (read with nm) or a Windows DLL (read with objdump).
+# Given a second library, both must export the same classes and members (parameter
+# types may be spelled differently on the two systems).
+#   export_test.sh NM|OBJDUMP LIBRARY ALLOWED_PREFIXES_FILE [OTHER_NM OTHER_LIBRARY]
 set -eu
-nm=$1 library=$2 allowed=$3
-symbols=$("$nm" -D --defined-only -C "$library" | cut -d' ' -f3-)
+tool=$1 library=$2 allowed=$3
+
+# Demangled names of what LIBRARY exports, one a line.
+exported_names() {
+  case $2 in
+    *.dll|*.DLL)
+      "$1" -p "$2" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\t\[ *[0-9]*\] //p' | c++filt ;;
+    *)
+      "$1" -D --defined-only -C "$2" | cut -d' ' -f3- ;;
+  esac
+}
+
+symbols=$(exported_names "$tool" "$library")
 [ -n "$symbols" ] || { echo "export test: no symbols in $library" >&2; exit 1; }
 bad=$(printf '%s\n' "$symbols" | awk -v list="$allowed" '
   BEGIN { while ((getline line < list) > 0) if (line !~ /^#/ && line != "") prefixes[++n] = line }
@@ -29,3 +43,24 @@ if [ -n "$bad" ]; then
   exit 1
 fi
 echo "export test: $(printf '%s\n' "$symbols" | wc -l) symbols, all allowed"
+
+[ $# -ge 5 ] || exit 0
+# Classes (from their tables and type information) and members by name: the
+# system's headers name the ANSI forms of some members (LoadBitmap is LoadBitmapA),
+# standard-library instances and the linker's markers differ by toolchain.
+members() {
+  sed -e '/^std::/d' -e '/^__odr_asan/d' -e '/^__bss_start$/d' -e '/^_edata$/d' -e '/^_end$/d' \
+      -e 's/^\(typeinfo name for\|typeinfo for\|vtable for\) \(.*\)$/class \2/' \
+      -e 's/(.*$//' -e 's/^\(.*::\(LoadBitmap\|CreateFontIndirect\|GetObject\)\)A$/\1/' | sort -u
+}
+other=$(mktemp)
+trap 'rm -f "$other"' EXIT
+exported_names "$4" "$5" | members > "$other"
+this=$(printf '%s\n' "$symbols" | members)
+difference=$(printf '%s\n' "$this" | diff - "$other" || true)
+if [ -n "$difference" ]; then
+  echo "export test: $library and $5 differ (< only in the first, > only in the second):" >&2
+  printf '%s\n' "$difference" | grep '^[<>]' | sed 's/^/  /' >&2
+  exit 1
+fi
+echo "export test: the same $(printf '%s\n' "$this" | wc -l) classes and members as $5"

@@ -1,9 +1,8 @@
 #include <OstrelKeld/OstrelKeld.h>
 
+#include "LoggedOnUser.h"
+#include "ProgramFolder.h"
 #include "TempTree.h"
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -13,9 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ExecutableFolder() { return fs::read_symlink("/proc/self/exe").parent_path().string() + "/"; }
-
-std::string LoggedOnUser() { return getpwuid(geteuid())->pw_name; }
+// The folder below another, with the system's separator.
+std::string Sub(const std::string& folder, const char* name) {
+  return folder + name + static_cast<char>(fs::path::preferred_separator);
+}
 
 // Every file under root whose name ends in ".def".
 std::vector<std::string> DefaultsFilesUnder(const std::string& root) {
@@ -31,28 +31,28 @@ std::vector<std::string> DefaultsFilesUnder(const std::string& root) {
 TEST(DefaultsFiles, BeforeInitialisationTheApplicationNameIsEmpty) {
   TempTree tree;
   std::string appDir = CKeldModule::GetAppDir().GetString();
-  EXPECT_EQ(CKeldModule::GetOstrelDefaultFile(), (appDir + "VornSys/_Ostrel.def").c_str());
-  EXPECT_EQ(CKeldModule::GetCorporateDefaultFile(), (appDir + "Corporate/_Corporate.def").c_str());
+  EXPECT_EQ(CKeldModule::GetOstrelDefaultFile(), (Sub(appDir, "VornSys") + "_Ostrel.def").c_str());
+  EXPECT_EQ(CKeldModule::GetCorporateDefaultFile(), (Sub(appDir, "Corporate") + "_Corporate.def").c_str());
   EXPECT_EQ(CKeldModule::GetUserDefaultFile(), CKeldModule::GetVornRootDir() + "_" + LoggedOnUser().c_str() + ".def");
 }
 
 TEST(DefaultsFiles, JoinTheLayersForEachApplication) {
   TempTree tree;
-  const std::string program = ExecutableFolder();
+  const std::string program = ProgramFolder();
   const std::string user = LoggedOnUser();
   for (const char* app : {"Ze$de32", "Quendra32"}) {
     CKeldModule module;
     ASSERT_TRUE(module.KeldInit(app, nullptr));
     const std::string root = CKeldModule::GetVornRootDir().GetString();
-    ASSERT_EQ(root.rfind(tree.Path("appdata/"), 0), 0u) << root;
+    ASSERT_EQ(root.rfind(Sub(tree.Path("appdata"), ""), 0), 0u) << root;
     const struct {
       CString actual;
       std::string expected;
     } rows[] = {
-        {CKeldModule::GetOstrelDefaultPath(), program + "VornSys/"},
-        {CKeldModule::GetOstrelDefaultFile(), program + "VornSys/" + app + "_Ostrel.def"},
-        {CKeldModule::GetCorporateDefaultPath(), program + "Corporate/"},
-        {CKeldModule::GetCorporateDefaultFile(), program + "Corporate/" + app + "_Corporate.def"},
+        {CKeldModule::GetOstrelDefaultPath(), Sub(program, "VornSys")},
+        {CKeldModule::GetOstrelDefaultFile(), Sub(program, "VornSys") + app + "_Ostrel.def"},
+        {CKeldModule::GetCorporateDefaultPath(), Sub(program, "Corporate")},
+        {CKeldModule::GetCorporateDefaultFile(), Sub(program, "Corporate") + app + "_Corporate.def"},
         {CKeldModule::GetUserDefaultPath(), root},
         {CKeldModule::GetUserDefaultFile(), root + app + "_" + user + ".def"},
     };

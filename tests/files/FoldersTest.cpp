@@ -1,6 +1,7 @@
 // The folder layout: paths, creation level by level, and the move of the former
 // settings folder.
 #include "AsOtherUser.h"
+#include "FormerSettingsFixture.h"
 #include "TraceFixture.h"
 
 #include "files/FolderLayout.h"
@@ -17,8 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char kCompany[] = "VORN Ostrel Redevizedo Inc";
 
 std::string S(const CString& text) { return text.GetString(); }
 
@@ -165,14 +164,6 @@ TEST_F(Folders, CreatePathStartsARelativePathAtItsFirstComponent) {
 
 // The former settings folder.
 
-class FormerSettings : public TracedTree {
-protected:
-  std::string Former(const std::string& name = "") const {
-    return tree.Path("appdata/") + kCompany + "/KeldF" + (name.empty() ? "" : "/" + name);
-  }
-  std::string New(const std::string& name = "") const { return tree.Path("appdata/WinVornSys/") + name; }
-};
-
 TEST_F(FormerSettings, MovesIntoAMissingNewFolderSilentlyWithSharedAccess) {
   // As an older version or an administrator's copy left it: only its owner may write.
   TempTree::WriteFile(Former("BRK.keldf"), "[RootKey]\r\nW0=40000\r\n");
@@ -276,12 +267,6 @@ TEST_F(FormerSettings, ALinkInTheFormerFolderPlaceIsNotMoved) {
 // Reads through the settings store open the file first; each folder rule must still
 // show on the read that needs it.
 
-class SettingsReads : public FormerSettings {
-protected:
-  std::string Read(const char* key = "W0") { return S(module.GetRegistryTHISAPPExternal("Brakvell", key)); }
-  CKeldModule module;
-};
-
 TEST_F(SettingsReads, ADeletedSettingsFolderIsCreatedAgainOnTheNextRead) {
   ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Brakvell", "W0", "44000"));
   ASSERT_EQ(Read(), "44000");
@@ -291,23 +276,6 @@ TEST_F(SettingsReads, ADeletedSettingsFolderIsCreatedAgainOnTheNextRead) {
   EXPECT_TRUE(HasSharedAccess(New()));
   EXPECT_NE(Trace().find("Path " + New() + " Does Not Exists - Creating"), std::string::npos) << Trace();
   EXPECT_FALSE(fs::exists(New("BRK.keldf")));  // reading creates no file
-}
-
-TEST_F(SettingsReads, AFormerFolderAppearingBetweenTwoReadsIsMovedOnTheNext) {
-  ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Brakvell", "W0", "44000"));
-  ASSERT_EQ(Read(), "44000");
-  // The store's own file opens, yet the former folder's files move on this read.
-  TempTree::WriteFile(Former("TSL.keldf"), "[RootKey]\r\nW0=41000\r\n");
-  EXPECT_EQ(Read(), "44000");
-  EXPECT_FALSE(fs::exists(Former()));
-  EXPECT_EQ(S(module.GetRegistryTHISAPPExternal("Tessaloft32", "W0")), "41000");
-}
-
-TEST_F(SettingsReads, AFormerFolderHoldingTheStoreIsReadFromItsNewPlace) {
-  TempTree::WriteFile(Former("BRK.keldf"), "[RootKey]\r\nW0=40000\r\n");
-  EXPECT_EQ(Read(), "40000");
-  EXPECT_FALSE(fs::exists(Former()));
-  EXPECT_TRUE(fs::exists(New("BRK.keldf")));
 }
 
 TEST_F(SettingsReads, AFileAnotherProcessCreatedIsRead) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramFolder.h"
 #include "TempTree.h"
 
 #include <filesystem>
@@ -12,11 +13,7 @@ namespace {
 // KeldInit makes the settings folder; every test of this process makes it here.
 TempTree tree;
 
-std::string FolderOf(const std::string& file) {
-  return std::filesystem::path(file).parent_path().string() + "/";
-}
-
-std::string ExecutableFolder() { return FolderOf(std::filesystem::read_symlink("/proc/self/exe")); }
+std::string ExecutableFolder() { return ProgramFolder(); }
 
 }  // namespace
 
@@ -28,7 +25,7 @@ TEST(KeldModule, BeforeAnyInitialisationTheFolderIsTheLibrarysOwn) {
   EXPECT_EQ(module.GetAppBitMap(), nullptr);
   std::string appDir = CKeldModule::GetAppDir().GetString();
   EXPECT_NE(appDir, ExecutableFolder());
-  EXPECT_TRUE(std::filesystem::exists(appDir + "libOstrelKeld.so")) << appDir;
+  EXPECT_TRUE(std::filesystem::exists(appDir + KELD_TEST_LIBRARY_NAME)) << appDir;
 }
 
 TEST(KeldModule, InitialisesByNameIgnoringCase) {
@@ -86,7 +83,7 @@ TEST(KeldModule, ObjectsBuiltInTheLibraryContextRecordTheLibrarysFolder) {
     CKeldModule inner;
   }
   std::string appDir = CKeldModule::GetAppDir().GetString();
-  EXPECT_TRUE(std::filesystem::exists(appDir + "libOstrelKeld.so")) << appDir;
+  EXPECT_TRUE(std::filesystem::exists(appDir + KELD_TEST_LIBRARY_NAME)) << appDir;
   EXPECT_NE(appDir, ExecutableFolder());
 }
 

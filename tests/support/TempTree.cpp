@@ -26,7 +26,10 @@ TempTree::~TempTree() {
   std::filesystem::remove_all(m_root, ignored);
 }
 
-std::string TempTree::Path(const std::string& relative) const { return m_root + "/" + relative; }
+// With the system's separator, as the library gives its paths.
+std::string TempTree::Path(const std::string& relative) const {
+  return std::filesystem::path(m_root + "/" + relative).make_preferred().string();
+}
 
 std::string TempTree::ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

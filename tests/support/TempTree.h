@@ -13,7 +13,7 @@ public:
   TempTree& operator=(const TempTree&) = delete;
 
   const std::string& Root() const { return m_root; }
-  // Root() + "/" + relative.
+  // Root() + "/" + relative, each separator the system's own.
   std::string Path(const std::string& relative) const;
 
   static std::string ReadFile(const std::string& path);

@@ -1,42 +1,8 @@
 // keldhost's upgrade commands as an administrator runs them, against a site on
 // 127.0.0.1.
-#include "ChildProcess.h"
-#include "LoopbackServers.h"
-#include "TempTree.h"
-
-#include <OstrelKeld/classlib/OleDateTime.h>
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "KeldhostUpgradeFixture.h"
 
 namespace {
-
-// Today's day number as the policy counts days: whole days since 30 December 1899.
-long Today() { return static_cast<long>(COleDateTime::GetCurrentTime().m_dt); }
-
-struct KeldhostUpgrade : ::testing::Test {
-  void SetUp() override {
-    setenv("no_proxy", "127.0.0.1", 1);
-    setenv("KELD_WEB_BASE_URL", server.BaseURL().c_str(), 1);
-    setenv("KELD_SITE_POLICY", tree.Path("site/policy.ini").c_str(), 1);
-  }
-
-  // prefix: a command that runs keldhost (setpriv ...), or nothing.
-  ChildOutcome Run(std::vector<std::string> args, const std::vector<std::string>& prefix = {}) {
-    args.insert(args.begin(), KELDHOST_FILE);
-    args.insert(args.begin(), prefix.begin(), prefix.end());
-    return RunChild(args, tree.Root());
-  }
-
-  TempTree tree;
-  LoopbackHttpServer server;
-};
 
 TEST_F(KeldhostUpgrade, CheckPrintsTheNewerVersionOrNothing) {
   server.Serve("/SW/KTB.txt", 200, "9.0.0.0\r\n");
@@ -95,36 +61,6 @@ TEST_F(KeldhostUpgrade, RemindLaterHoldsOffTheNextCheck) {
   ChildOutcome site = Run({"policy"});
   EXPECT_NE(site.out.find("Site switch:         0 (" + tree.Path("site/policy.ini") + ")\n"), std::string::npos)
       << site.out;
-}
-
-// The administrator's file may be out of a user's reach; what it says cannot be
-// known then, and checks stay off rather than on.
-TEST_F(KeldhostUpgrade, AnUnreadableSitePolicySwitchesChecksOff) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to own the policy and to run a second user";
-  namespace fs = std::filesystem;
-  const std::vector<std::string> nobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  const std::string policy = tree.Path("site/policy.ini");
-  TempTree::WriteFile(policy, "[Upgrades]\nCheckWebsite=0\n");
-  ASSERT_EQ(chmod(policy.c_str(), 0600), 0);
-  // The family's folders as root makes them; the user's documents are the user's.
-  ASSERT_EQ(Run({"set", "DEBUG", "FILE"}).exitCode, 0);
-  fs::permissions(tree.Root(), fs::perms(0755));
-  fs::permissions(tree.Path("documents"), fs::perms(0777));
-  const std::string trace = tree.Path("documents/SpecialDebug_Keld Test Bench.txt");
-
-  for (fs::perms folder : {fs::perms(0755), fs::perms(0700)}) {  // the file, then its folder out of reach
-    fs::permissions(tree.Path("site"), folder);
-    ChildOutcome run = Run({"policy"}, nobody);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("Site switch:         0 (" + policy + ")\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Check due now:       no\n"), std::string::npos) << run.out;
-    EXPECT_NE(TempTree::ReadFile(trace).find("The site policy " + policy + " cannot be read (error 5): website "
-                                             "checks are off\r\n\r\n"),
-              std::string::npos);
-  }
-  // Its owner reads what it says.
-  TempTree::WriteFile(policy, "[Upgrades]\nCheckWebsite=1\n");
-  EXPECT_NE(Run({"policy"}).out.find("Check due now:       yes\n"), std::string::npos);
 }
 
 }  // namespace

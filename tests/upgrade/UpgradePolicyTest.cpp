@@ -1,59 +1,8 @@
-#include <OstrelKeld/KeldModule.h>
-#include <OstrelKeld/classlib/OleDateTime.h>
+#include "PolicyFixture.h"
 
-#include "upgrade/UpgradePolicy.h"
-
-#include "TempTree.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <string>
 
 namespace {
-
-std::time_t g_now = 0;
-std::time_t Clock() { return g_now; }
-// Noon (UTC) of the day with the given number; day 39814 is 1 January 2009.
-void SetDay(long day) { g_now = static_cast<std::time_t>((day - 25569) * 86400L + 12 * 3600); }
-
-const char kApp[] = "Brakvell";
-
-// The policy's steps on the running application's "W0", here written through the
-// exported store.
-struct Access {
-  static upgrade_policy::RecordDay Record(CKeldModule& m) {
-    return [&m](const CString& day) { m.SetRegistryTHISAPPExternal(kApp, "W0", day); };
-  }
-  static bool ShouldCheck(CKeldModule& m) { return upgrade_policy::ShouldCheckNow(m, Record(m)); }
-  static bool IsDue(CKeldModule& m) { return upgrade_policy::IsCheckDue(m); }
-  static void RemindLater(CKeldModule& m) { upgrade_policy::RemindLater(Record(m)); }
-};
-
-struct Policy : ::testing::Test {
-  void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    setenv("KELD_SITE_POLICY", tree.Path("site/policy.ini").c_str(), 1);
-    AfxSetClock(Clock);
-    SetDay(39814);
-    ASSERT_TRUE(module.KeldInit(kApp, nullptr));
-  }
-  void TearDown() override {
-    AfxSetClock(nullptr);
-    unsetenv("KELD_SITE_POLICY");
-  }
-
-  CString W0() { return module.GetRegistryTHISAPPExternal(kApp, "W0"); }
-  void SetW0(const std::string& value) { ASSERT_TRUE(module.SetRegistryTHISAPPExternal(kApp, "W0", value.c_str())); }
-  std::string ProgIni() { return std::string(CKeldModule::GetVornRootDir().GetString()) + "prog.ini"; }
-  void WriteSite(const std::string& text) { TempTree::WriteFile(tree.Path("site/policy.ini"), text); }
-
-  TempTree tree;
-  CKeldModule module;
-};
 
 TEST_F(Policy, FirstCheckRecordsTodayAndOnlyOnceADay) {
   EXPECT_EQ(W0(), "");
@@ -99,26 +48,6 @@ TEST_F(Policy, RemindLaterPostponesByThirtyDays) {
   }
   SetDay(39845);
   EXPECT_TRUE(Access::ShouldCheck(module));
-}
-
-// In a zone that counts leap seconds, 2016-12-31 23:59:60 UTC is 1483228826.
-TEST_F(Policy, ALeapSecondIsAnOrdinaryMomentOfItsDay) {
-  if (!std::filesystem::exists("/usr/share/zoneinfo/right/UTC"))
-    GTEST_SKIP() << "no leap-second zone data (/usr/share/zoneinfo/right/UTC)";
-  setenv("TZ", "right/UTC", 1);
-  tzset();
-  g_now = 1483228826;
-  EXPECT_TRUE(Access::ShouldCheck(module));
-  EXPECT_EQ(W0(), "42735");  // 31 December 2016
-  Access::RemindLater(module);
-  EXPECT_EQ(W0(), "42765");
-  const COleDateTime now = COleDateTime::GetCurrentTime();
-  EXPECT_EQ(now.GetStatus(), COleDateTime::valid);
-  EXPECT_EQ(now.Format("%Y-%m-%d %H:%M:%S"), "2016-12-31 23:59:59");
-  g_now += 1;
-  EXPECT_EQ(COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S"), "2017-01-01 00:00:00");
-  setenv("TZ", "UTC", 1);
-  tzset();
 }
 
 TEST_F(Policy, InstallationSwitchIsOffOnlyForExactlyZero) {

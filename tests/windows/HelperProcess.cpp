@@ -42,13 +42,6 @@ bool Run(std::string commandLine) {
 
 }  // namespace
 
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
-
 CHelperProcess::CHelperProcess(const std::string& helper, const std::vector<std::string>& args) {
   static LONG serial = 0;
   char temp[MAX_PATH];

@@ -6,6 +6,8 @@
 
 #include <OstrelKeld/classlib/WinTypes.h>
 
+#include "ProgramFolder.h"
+
 #include <string>
 #include <vector>
 
@@ -28,9 +30,6 @@ private:
   HANDLE m_process = nullptr;
   std::string m_outputPath;
 };
-
-// The folder this test program lies in, with a trailing "\\".
-std::string ProgramFolder();
 
 // Makes link a symbolic link to target: the system's way where it works, else
 // (under Wine, whose CreateSymbolicLinkA makes nothing) a Unix symlink made with

@@ -42,3 +42,14 @@ TEST(WindowsPathRules, SettingsPathsSplitIntoFolderAndName) {
     EXPECT_EQ(parts.base, c.base) << c.path;
   }
 }
+
+// Folder creation starts below the root: a drive root or a share cannot be made.
+TEST(WindowsPathRules, TheRootOfAPathIsItsDriveOrShare) {
+  struct Case {
+    const char* path;
+    const char* root;
+  } cases[] = {{"C:\\ProgramData\\Keld", "C:\\"},   {"z:/tmp/x", "z:\\"},
+               {"\\\\server\\share\\Keld", "\\\\server\\share\\"}, {"//server/share", "\\\\server\\share\\"},
+               {"\\x", ""},                           {"Keld\\x", ""}};
+  for (const Case& c : cases) EXPECT_EQ(PathRoot(c.path), c.root) << c.path;
+}

@@ -1,4 +1,4 @@
-// setenv and mkdtemp for suites written against POSIX, over the Windows runtime.
+// setenv, unsetenv and mkdtemp for suites written against POSIX, over the Windows runtime.
 // Force-included into the suites that set the time zone (the runtime reads TZ on
 // tzset() as POSIX does) and into the test support's private folder trees.
 #ifndef KELD_TESTS_WINDOWS_POSIXENVIRONMENT_H
@@ -14,6 +14,9 @@ inline int setenv(const char* name, const char* value, int overwrite) {
   if (!overwrite && std::getenv(name)) return 0;
   return _putenv_s(name, value) == 0 ? 0 : -1;
 }
+
+// An empty value removes the variable on Windows.
+inline int unsetenv(const char* name) { return _putenv_s(name, "") == 0 ? 0 : -1; }
 
 // The trailing "XXXXXX" of pattern replaced until a new folder of that name is made.
 inline char* mkdtemp(char* pattern) {

@@ -1,6 +1,6 @@
 # Fails when a program or DLL imports a DLL other than Windows' own (or one of ours),
 # i.e. when a mingw runtime DLL would have to be shipped beside it.
-set(allowed "^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|msimg32|version|wininet|ws2_32|msvcrt|ucrtbase|api-ms-win-.*|smoke_library|libsmoke_library)\\.dll$")
+set(allowed "^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|msimg32|shlwapi|version|wininet|ws2_32|msvcrt|ucrtbase|api-ms-win-.*|smoke_library|libsmoke_library|ostrelkeld)\\.dll$")
 foreach(file IN LISTS FILES)
   execute_process(COMMAND "${OBJDUMP}" -p "${file}" OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

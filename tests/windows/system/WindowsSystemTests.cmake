@@ -1,0 +1,87 @@
+# The system's suites under Wine, the same sources as on Linux. Included by
+# KeldWindowsBuild.cmake after the DLL.
+
+# keld_add_windows_system_test(<name> <sources>... [INTERNAL]): against the DLL as a
+# host links it, or (INTERNAL) against the library's pieces with its resources.
+function(keld_add_windows_system_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "INTERNAL" "" "")
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  if(ARG_INTERNAL)
+    target_link_libraries(${name} PRIVATE OstrelKeldStatic keld_resources)
+    target_include_directories(${name} PRIVATE "${PROJECT_BINARY_DIR}/generated")
+  else()
+    target_link_libraries(${name} PRIVATE OstrelKeld)
+  endif()
+  target_link_libraries(${name} PRIVATE keld_windows_test_support GTest::gtest_main GTest::gmock)
+  target_compile_options(${name} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/windows/PosixEnvironment.h")
+  keld_set_warnings(${name})
+  # In a folder of their own, finding the DLL on the path as a host installed
+  # elsewhere does, so the program's folder and the library's differ as on Linux.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/system-tests"
+    CROSSCOMPILING_EMULATOR "env;WINEPATH=Z:${PROJECT_BINARY_DIR};${CMAKE_CROSSCOMPILING_EMULATOR}")
+  # A suite that forgets its private tree lands in the build folder (drive Z: is
+  # the Unix root under Wine).
+  set(machine "Z:${PROJECT_BINARY_DIR}/test-machine")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 60 ENVIRONMENT
+    "KELD_COMMON_APPDATA=${machine}/appdata;KELD_COMMON_FILES=${machine}/common;KELD_DOCUMENTS=${machine}/documents")
+endfunction()
+
+keld_add_windows_system_test(module_tests tests/module/CatalogueTest.cpp tests/module/KeldModuleTest.cpp)
+target_compile_definitions(module_tests PRIVATE KELD_TEST_LIBRARY_NAME="$<TARGET_FILE_NAME:OstrelKeld>")
+keld_add_windows_system_test(module_internal_tests tests/module/CatalogueLookupsTest.cpp INTERNAL)
+keld_add_windows_system_test(upgrade_policy_tests tests/upgrade/UpgradePolicyTest.cpp INTERNAL)
+keld_add_windows_system_test(upgrade_inifile_tests tests/upgrade/IniFileTest.cpp INTERNAL)
+keld_add_windows_system_test(upgrade_webcheck_tests tests/upgrade/WebCheckTest.cpp INTERNAL)
+# The loopback servers' sockets before the library's headers bring in windows.h.
+target_link_libraries(upgrade_webcheck_tests PRIVATE ws2_32)
+target_compile_options(upgrade_webcheck_tests BEFORE PRIVATE "SHELL:-include winsock2.h")
+
+# The DLL exports what the Linux library does and nothing internal (the Linux
+# library is built first by run-tests.sh).
+set(KELD_LINUX_LIBRARY "${PROJECT_SOURCE_DIR}/build/libOstrelKeld.so" CACHE FILEPATH
+  "The Linux build's library, whose exports the DLL's are held against")
+find_program(KELD_HOST_NM nm REQUIRED)
+add_test(NAME e2e_exports
+  COMMAND sh "${PROJECT_SOURCE_DIR}/tests/e2e/export_test.sh" "${CMAKE_OBJDUMP}" "$<TARGET_FILE:OstrelKeld>"
+          "${PROJECT_SOURCE_DIR}/tests/e2e/exported-prefixes.txt" "${KELD_HOST_NM}" "${KELD_LINUX_LIBRARY}")
+
+# Both programs run on a Windows machine without mingw: they import the system's
+# DLLs and the library only.
+add_test(NAME windows_library_imports
+  COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}"
+          "-DFILES=$<TARGET_FILE:OstrelKeld>;$<TARGET_FILE:keldhost>;$<TARGET_FILE:module_tests>"
+          -P "${PROJECT_SOURCE_DIR}/tests/windows/smoke/CheckSystemImports.cmake")
+
+# keldhost.exe as a user runs it: its commands, and its upgrade commands against a
+# site on 127.0.0.1.
+keld_add_windows_system_test(keldhost_tests tests/e2e/KeldhostTest.cpp
+  tests/windows/system/KeldhostFoldersWin32Test.cpp tests/windows/system/KeldhostSettingsWin32Test.cpp
+  tests/windows/system/KeldhostWhoamiWin32Test.cpp)
+keld_add_windows_system_test(upgrade_keldhost_tests tests/upgrade/KeldhostUpgradeTest.cpp)
+target_link_libraries(upgrade_keldhost_tests PRIVATE ws2_32)
+target_compile_options(upgrade_keldhost_tests BEFORE PRIVATE "SHELL:-include winsock2.h")
+foreach(suite keldhost_tests upgrade_keldhost_tests)
+  add_dependencies(${suite} keldhost)
+  target_compile_definitions(${suite} PRIVATE "KELDHOST_FILE=\"Z:$<TARGET_FILE:keldhost>\""
+                             KELD_LIBRARY_VERSION="${KELD_LIBRARY_VERSION}")
+endforeach()
+
+keld_add_windows_system_test(settings_store_tests tests/module/SettingsStoreTest.cpp)
+keld_add_windows_system_test(debug_trace_tests tests/diag/DebugTraceTest.cpp)
+keld_add_windows_system_test(host_app_dir_tests tests/files/HostAppDirTest.cpp)
+target_compile_definitions(host_app_dir_tests PRIVATE "KELD_LIBRARY_FILE=\"Z:$<TARGET_FILE:OstrelKeld>\"")
+keld_add_windows_system_test(defaults_files_tests tests/files/DefaultsFilesTest.cpp)
+keld_add_windows_system_test(system_info_tests tests/diag/OsTypeTest.cpp INTERNAL)
+# The DLL's version by the name the windows ask for; the DLL is found on the path.
+keld_add_windows_system_test(library_version_tests tests/windows/system/LibraryVersionWin32Test.cpp INTERNAL)
+add_dependencies(library_version_tests OstrelKeld)
+
+# keldhost.exe's about box and start-up splash on a private screen, in a Wine prefix
+# of their own (Wine keeps the display a server session chose).
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
+add_test(NAME keldhost_windows_on_screen
+  COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/system/keldhost-windows.sh" "${_keld_wine_run}"
+          "${KELD_WINEPREFIX}-keldhost" "$<TARGET_FILE:keldhost>")
+set_tests_properties(keldhost_windows_on_screen PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+unset(_keld_wine_run)
+keld_add_windows_system_test(folder_layout_tests tests/files/SharedFilesTest.cpp tests/files/SettingsReadsTest.cpp INTERNAL)
