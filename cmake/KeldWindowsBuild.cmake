@@ -20,6 +20,8 @@ target_sources(keld_classlib PRIVATE
 # The internet session over WinInet.
 target_sources(keld_classlib PRIVATE
   platform/classlib/HttpRequestRules.cpp
+  platform/classlib/LibraryLoader.cpp
+  platform/classlib/win32/LibraryLoader.cpp
   platform/classlib/win32/InternetSessionWinInet.cpp)
 target_link_libraries(keld_classlib PRIVATE wininet)
 

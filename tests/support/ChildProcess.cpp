@@ -76,7 +76,7 @@ ChildOutcome RunChild(const std::vector<std::string>& argv, const std::string& f
   return run;
 }
 
-std::vector<std::string> AsUser(uid_t uid) {
+std::vector<std::string> AsUser(unsigned uid) {
   const std::string id = std::to_string(uid);
   return {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
 }

@@ -26,7 +26,7 @@ struct ChildOutcome {
 };
 
 // setpriv's arguments that run a command as uid, in its group and no other.
-std::vector<std::string> AsUser(uid_t uid);
+std::vector<std::string> AsUser(unsigned uid);
 
 // Runs argv to its end with standard input from /dev/null; its standard output and
 // error pass through the files stdout and stderr in folder.

@@ -7,8 +7,6 @@
 namespace keld {
 
 namespace {
-std::atomic<LibraryLoadFailureHandler> g_failureHandler{nullptr};
-
 std::string LoaderError(const char* fallback) {
   const char* text = dlerror();
   return text ? text : fallback;
@@ -35,35 +33,6 @@ void* GetLibraryProc(LoadedLibrary* library, const char* name, std::string& erro
 
 void FreeLoadedLibrary(LoadedLibrary* library) {
   if (library) dlclose(library);
-}
-
-LibraryLoadFailureHandler SetLibraryLoadFailureHandler(LibraryLoadFailureHandler handler) {
-  return g_failureHandler.exchange(handler);
-}
-
-void* ProcFinder::Find(const char* name) {
-  std::string error;
-  void* proc = GetLibraryProc(m_library, name, error);
-  if (!proc && m_error.empty()) m_error = error;
-  return proc;
-}
-
-bool OnDemandLibrary::Load() {
-  std::call_once(m_once, [this] {
-    std::string error;
-    LoadedLibrary* library = LoadLibraryByName(m_soname, error);
-    if (library) {
-      ProcFinder finder(library);
-      m_fill(finder);
-      error = finder.Error();
-      // A library too old for the table is not used at all.
-      if (error.empty()) m_usable.store(true);
-    }
-    if (!m_usable.load()) {
-      if (LibraryLoadFailureHandler handler = g_failureHandler.load()) handler(m_soname, error.c_str());
-    }
-  });
-  return m_usable.load();
 }
 
 }  // namespace keld
