@@ -83,6 +83,11 @@ list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
 add_test(NAME keldhost_windows_on_screen
   COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/system/keldhost-windows.sh" "${_keld_wine_run}"
           "${KELD_WINEPREFIX}-keldhost" "$<TARGET_FILE:keldhost>" "${PROJECT_SOURCE_DIR}/docs")
-set_tests_properties(keldhost_windows_on_screen PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+# The same as uid 65534, who writes W0 into its own tree.
+add_test(NAME keldhost_windows_on_screen.AsUser65534
+  COMMAND ${KELD_RUN_AS_USER} "${PROJECT_SOURCE_DIR}/tests/windows/system/keldhost-windows.sh" "${_keld_wine_run}"
+          - "$<TARGET_FILE:keldhost>" "${PROJECT_SOURCE_DIR}/docs")
+set_tests_properties(keldhost_windows_on_screen keldhost_windows_on_screen.AsUser65534
+                     PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 unset(_keld_wine_run)
 keld_add_windows_system_test(folder_layout_tests tests/files/SharedFilesTest.cpp tests/files/SettingsReadsTest.cpp INTERNAL)

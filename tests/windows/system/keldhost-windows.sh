@@ -6,8 +6,10 @@
 # Later" puts the next check 30 days on. Each window is held against the Linux
 # frame of it in docs/.
 #   keldhost-windows.sh WINE_RUN PREFIX KELDHOST_EXE DOCS_DIR
+#   PREFIX   "-": $KELD_WINEPREFIX-keldhost, e.g. for the second user's own prefix.
 set -euo pipefail
 wine_run=$1 prefix=$2 keldhost=$3 docs=$4
+[[ "$prefix" != - ]] || prefix="${KELD_WINEPREFIX:?}-keldhost"
 for tool in Xvfb xdotool import compare python3; do
   command -v $tool >/dev/null || { echo "needs Xvfb, xdotool, ImageMagick and python3"; exit 77; }
 done
