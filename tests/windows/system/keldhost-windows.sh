@@ -100,11 +100,11 @@ fresh_tree splash
 host startup &
 pid=$!
 splash=$(window_named "Keld Test Bench") || fail "no splash"
-shown=$SECONDS
+shown=$(date +%s%N)
 [[ "$(size_of "$splash")" == 500x286 ]] || fail "splash is $(size_of "$splash"), not 500x286"
 painted_like "$splash" "$shots/wine-splash.png" "$docs/splash.png"
 # Nothing pressed: it stays its 5 seconds, then closes itself.
-while ((SECONDS - shown < 3)); do sleep 0.2; done
+while (($(date +%s%N) - shown < 3000000000)); do sleep 0.1; done
 DISPLAY=":$display" xdotool search --onlyvisible --name '^Keld Test Bench$' >/dev/null || fail "splash closed before 3 s"
 ended_within "$pid" 20 || fail "startup exited $?"
 
