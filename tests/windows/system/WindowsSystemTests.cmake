@@ -89,5 +89,7 @@ add_test(NAME keldhost_windows_on_screen.AsUser65534
           - "$<TARGET_FILE:keldhost>" "${PROJECT_SOURCE_DIR}/docs")
 set_tests_properties(keldhost_windows_on_screen keldhost_windows_on_screen.AsUser65534
                      PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+set_tests_properties(keldhost_windows_on_screen PROPERTIES
+                     ENVIRONMENT "KELD_WINE_SHOTS=${CMAKE_BINARY_DIR}/keldhost-windows-shots")
 unset(_keld_wine_run)
 keld_add_windows_system_test(folder_layout_tests tests/files/SharedFilesTest.cpp tests/files/SettingsReadsTest.cpp INTERNAL)

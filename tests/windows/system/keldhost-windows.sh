@@ -84,7 +84,9 @@ painted_like() {
 # Today's day number as the settings count days: whole days since 30 December 1899.
 today() { python3 -c 'import datetime; print((datetime.date.today() - datetime.date(1899, 12, 30)).days)'; }
 host() { "$wine_run" --prefix "$prefix" "$keldhost" "$@"; }
+# KELD_WINE_SHOTS keeps the pictures taken.
 shots=${KELD_WINE_SHOTS:-$scratch}
+mkdir -p "$shots"
 
 fresh_tree about
 host about &
