@@ -2,9 +2,21 @@
 # Draws the library's three windows without a display and keeps them as the
 # pictures of the README: docs/about-box.png, docs/splash.png,
 # docs/new-version.png at 96 dpi and docs/about-box-144dpi.png on a 144-dpi screen.
+# With --wine, the same three windows of keldhost.exe under Wine on a private Xvfb,
+# taken by its on-screen test: docs/wine-about-box.png, docs/wine-splash.png,
+# docs/wine-new-version.png.
 # Usage: tools/make-screenshots.sh [BUILD_DIR]   (default: build-demo, built here)
+#        tools/make-screenshots.sh --wine [BUILD_DIR]   (default: build-windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [[ "${1:-}" == --wine ]]; then
+  build=${2:-build-windows}
+  [[ -n "${2:-}" ]] || { cmake --preset windows >/dev/null && cmake --build --preset windows --target keldhost >/dev/null; }
+  KELD_WINE_SHOTS="$PWD/docs" tests/windows/system/keldhost-windows.sh "$PWD/tools/wine-run.sh" \
+    "$PWD/$build/wineprefix-shots" "$PWD/$build/keldhost.exe" "$PWD/docs" >/dev/null
+  printf 'docs/wine-%s.png\n' about-box splash new-version
+  exit 0
+fi
 build=${1:-}
 if [[ -z "$build" ]]; then
   cmake --preset demo >/dev/null

@@ -76,12 +76,20 @@ keld_add_windows_system_test(system_info_tests tests/diag/OsTypeTest.cpp INTERNA
 keld_add_windows_system_test(library_version_tests tests/windows/system/LibraryVersionWin32Test.cpp INTERNAL)
 add_dependencies(library_version_tests OstrelKeld)
 
-# keldhost.exe's about box and start-up splash on a private screen, in a Wine prefix
-# of their own (Wine keeps the display a server session chose).
+# keldhost.exe's three windows on a private screen, held against the Linux frames
+# in docs/, in a Wine prefix of their own (Wine keeps the display a server session
+# chose).
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
 add_test(NAME keldhost_windows_on_screen
   COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/system/keldhost-windows.sh" "${_keld_wine_run}"
-          "${KELD_WINEPREFIX}-keldhost" "$<TARGET_FILE:keldhost>")
-set_tests_properties(keldhost_windows_on_screen PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+          "${KELD_WINEPREFIX}-keldhost" "$<TARGET_FILE:keldhost>" "${PROJECT_SOURCE_DIR}/docs")
+# The same as uid 65534, who writes W0 into its own tree.
+add_test(NAME keldhost_windows_on_screen.AsUser65534
+  COMMAND ${KELD_RUN_AS_USER} "${PROJECT_SOURCE_DIR}/tests/windows/system/keldhost-windows.sh" "${_keld_wine_run}"
+          - "$<TARGET_FILE:keldhost>" "${PROJECT_SOURCE_DIR}/docs")
+set_tests_properties(keldhost_windows_on_screen keldhost_windows_on_screen.AsUser65534
+                     PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+set_tests_properties(keldhost_windows_on_screen PROPERTIES
+                     ENVIRONMENT "KELD_WINE_SHOTS=${CMAKE_BINARY_DIR}/keldhost-windows-shots")
 unset(_keld_wine_run)
 keld_add_windows_system_test(folder_layout_tests tests/files/SharedFilesTest.cpp tests/files/SettingsReadsTest.cpp INTERNAL)
