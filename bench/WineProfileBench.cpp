@@ -1,8 +1,13 @@
 // The profile engine under Wine against Wine's own profile functions on the same
 // file, in one program: the last value of a 3-, 30- and 1000-key file read with
 // KeldGetPrivateProfileString and with GetPrivateProfileStringA, one value written
-// with KeldWritePrivateProfileString and with WritePrivateProfileStringA. After the
-// runs it prints each pair's ratio (engine time / system time, fastest repetition).
+// with KeldWritePrivateProfileString and with WritePrivateProfileStringA. Beside it
+// the settings store as a host calls it (CKeldModule: folder lookup, catalogue,
+// engine) against the same system functions on the store's own file. After the runs
+// it prints each pair's ratio (engine or facade time / system time, fastest
+// repetition).
+#include <OstrelKeld/KeldModule.h>
+
 #include "platform/os/Profile.h"
 
 #include "SettingsText.h"
@@ -56,14 +61,58 @@ void Write(benchmark::State& state, WriteFunction write) {
   }
 }
 
+// The store file of a 3- or 30-key application, made by the facade's first write so
+// its folders exist, then filled.
+struct FacadeStore {
+  TempTree tree;
+  CKeldModule module;
+  std::string file = tree.Path("appdata\\WinVornSys\\BRK.keldf");
+  explicit FacadeStore(int keys) {
+    module.SetRegistryTHISAPPExternal("Brakvell", "W0", "39814");
+    TempTree::WriteFile(file, SettingsText(keys));
+  }
+};
+
+void StoreRead(benchmark::State& state, bool facade) {
+  FacadeStore store(static_cast<int>(state.range(0)));
+  char buffer[260] = {};
+  for (auto _ : state) {
+    if (facade) {
+      benchmark::DoNotOptimize(store.module.GetRegistryTHISAPPExternal("Brakvell", "W0"));
+    } else {
+      DWORD n = SystemRead("RootKey", "W0", "", buffer, sizeof buffer, store.file.c_str());
+      benchmark::DoNotOptimize(n);
+    }
+  }
+  const std::string value = facade ? std::string(store.module.GetRegistryTHISAPPExternal("Brakvell", "W0"))
+                                   : std::string(buffer);
+  if (value != "39814") state.SkipWithError("read the wrong value");
+}
+
+void StoreWrite(benchmark::State& state, bool facade) {
+  FacadeStore store(3);
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    const char* value = flip ? "39815" : "39814";
+    const bool written = facade ? store.module.SetRegistryTHISAPPExternal("Brakvell", "W0", value)
+                                : SystemWrite("RootKey", "W0", value, store.file.c_str());
+    if (!written) state.SkipWithError("write failed");
+  }
+}
+
 BENCHMARK_CAPTURE(Read, engine, KeldGetPrivateProfileString)->Arg(3)->Arg(30)->Arg(1000)
     ->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(Read, system, SystemRead)->Arg(3)->Arg(30)->Arg(1000)->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(Write, engine, KeldWritePrivateProfileString)->UseRealTime()->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(Write, system, SystemWrite)->UseRealTime()->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(StoreRead, facade, true)->Arg(3)->Arg(30)->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(StoreRead, system, false)->Arg(3)->Arg(30)->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(StoreWrite, facade, true)->UseRealTime()->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(StoreWrite, system, false)->UseRealTime()->ComputeStatistics("min", Fastest);
 
 // Keeps each run's time (the "min" statistic where there are repetitions) and
-// prints engine/system for every pair after the console's own table.
+// prints engine/system and facade/system for every pair after the console's own table.
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -77,9 +126,10 @@ public:
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {
-    std::printf("\nengine / system (under Wine):\n");
+    std::printf("\nengine or facade / system (under Wine):\n");
     for (const auto& [name, time] : m_times) {
-      const size_t at = name.find("/engine");
+      size_t at = name.find("/engine");
+      if (at == std::string::npos) at = name.find("/facade");
       if (at == std::string::npos) continue;
       std::string other = name;
       other.replace(at, 7, "/system");

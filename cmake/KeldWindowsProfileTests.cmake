@@ -57,7 +57,7 @@ unset(_keld_wine_run)
 if(KELD_BUILD_BENCHMARKS)
   include(KeldGoogleBenchmarkSources)
   add_executable(wine_profile_bench bench/WineProfileBench.cpp)
-  target_link_libraries(wine_profile_bench PRIVATE OstrelKeldPortable keld_windows_test_support
+  target_link_libraries(wine_profile_bench PRIVATE OstrelKeldStatic keld_windows_test_support
                         benchmark::benchmark)
   target_include_directories(wine_profile_bench PRIVATE "${PROJECT_SOURCE_DIR}/bench")
   keld_set_warnings(wine_profile_bench)

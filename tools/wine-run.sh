@@ -25,6 +25,8 @@ if [[ $# -lt 1 ]]; then
   echo "usage: $0 [--prefix DIR] PROGRAM.exe [ARGS...]" >&2
   exit 2
 fi
+# Wine takes only an absolute prefix; a relative --prefix is meant from here.
+prefix=$(realpath -m "$prefix")
 
 wine64="${KELD_WINE64:-/usr/lib/wine/wine64}"
 [[ -x "$wine64" ]] || wine64="$(command -v wine64 || true)"

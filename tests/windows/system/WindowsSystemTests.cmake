@@ -93,3 +93,17 @@ set_tests_properties(keldhost_windows_on_screen PROPERTIES
                      ENVIRONMENT "KELD_WINE_SHOTS=${CMAKE_BINARY_DIR}/keldhost-windows-shots")
 unset(_keld_wine_run)
 keld_add_windows_system_test(folder_layout_tests tests/files/SharedFilesTest.cpp tests/files/SettingsReadsTest.cpp INTERNAL)
+
+# The suites that touch shared files once more as uid 65534, each whole in one run,
+# with the fallback tree in that user's own folder.
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
+set(_keld_user_machine "Z:${CMAKE_BINARY_DIR}/as-user-65534/test-machine")
+foreach(suite settings_store_tests folder_layout_tests debug_trace_tests keldhost_tests)
+  add_test(NAME ${suite}.AsUser65534
+    COMMAND ${KELD_RUN_AS_USER} env "WINEPATH=Z:${PROJECT_BINARY_DIR}"
+      "KELD_COMMON_APPDATA=${_keld_user_machine}/appdata" "KELD_COMMON_FILES=${_keld_user_machine}/common"
+      "KELD_DOCUMENTS=${_keld_user_machine}/documents" "${_keld_wine_run}" "$<TARGET_FILE:${suite}>")
+  set_tests_properties(${suite}.AsUser65534 PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+endforeach()
+unset(_keld_user_machine)
+unset(_keld_wine_run)
