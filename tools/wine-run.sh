@@ -15,6 +15,8 @@
 #   WINEDEBUG           passed on when set; Wine's own chatter is off otherwise.
 # The exit status is the program's.
 set -euo pipefail
+# CTest shows a wrapper that stops on a failed step as a test without a word.
+trap 'echo "$0: line $LINENO: exit status $? (prefix ${prefix:-unset})" >&2' ERR
 
 prefix="${KELD_WINEPREFIX:-$PWD/wineprefix}"
 if [[ "${1:-}" == --prefix ]]; then
@@ -75,9 +77,12 @@ fi
 # The first program of a server session starts the server and Wine's services, which
 # outlive it and would keep its output open (CTest waits for that). Start them here,
 # away from our output and our lock, and keep the server a while so the next test
-# finds it.
+# finds it. A server found alive may be counting down its idle time: one that ends
+# between this check and the program's start takes the program with it before it
+# prints a word. The idle time is far longer than any stall of a loaded machine
+# between the two, and a whole run never leaves a prefix idle that long.
 if ! "$wineserver" -k0 2>/dev/null; then
-  "$wineserver" -p10 </dev/null >/dev/null 2>&1 9>&- || true
+  "$wineserver" -p60 </dev/null >/dev/null 2>&1 9>&- || true
   "$wine64" wineboot.exe </dev/null >/dev/null 2>&1 9>&- || true
 fi
 exec 9>&-
