@@ -61,13 +61,22 @@ exec 9>"$prefix.lock"
 flock 9
 stamp="$prefix/.keld-prefix-ready"
 if [[ ! -e "$stamp" ]]; then
-  rm -rf "$prefix"
-  mkdir -p "$prefix"
-  # wineboot returns before its children finish; wait until the server is idle.
-  if ! { "$wine64" wineboot.exe --init && "$wineserver" -w; } >"$prefix.log" 2>&1 9>&-; then
-    echo "$0: could not make the Wine prefix $prefix (see $prefix.log)" >&2
-    exit 2
-  fi
+  # A first boot now and then fails to load kernel32.dll (c0000135) on a busy
+  # machine; the prefix is made from nothing, so a second try loses nothing.
+  : >"$prefix.log"
+  for attempt in 1 2; do
+    rm -rf "$prefix"
+    mkdir -p "$prefix"
+    # wineboot returns before its children finish; wait until the server is idle.
+    if { "$wine64" wineboot.exe --init && "$wineserver" -w; } >>"$prefix.log" 2>&1 9>&-; then
+      break
+    fi
+    "$wineserver" -k >/dev/null 2>&1 9>&- || true
+    if [[ $attempt == 2 ]]; then
+      echo "$0: could not make the Wine prefix $prefix (see $prefix.log)" >&2
+      exit 2
+    fi
+  done
   # Wine links the user's Documents, Desktop... to folders of $HOME; cut those
   # links so nothing a program writes there leaves the prefix.
   find "$prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l -print0 |

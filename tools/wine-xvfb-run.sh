@@ -33,8 +33,9 @@ export KELD_WINE_DISPLAY=":$display"
 # There is no window manager on the private screen: Wine would wait 2 s for one
 # each time it hides a window it leaves to the manager. Its windows are its own.
 if [[ ! -e "$prefix/.keld-unmanaged" ]]; then
+  # Its own errors (a prefix that could not be made) go to our standard error.
   "$here/wine-run.sh" --prefix "$prefix" reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-    >/dev/null 2>&1
+    >/dev/null
   touch "$prefix/.keld-unmanaged"
 fi
 
