@@ -1,7 +1,6 @@
-# The cross build for Windows, so far: the portable parts of the lower layers as a
-# static archive, and the suites that cover them, run under Wine through
-# CMAKE_CROSSCOMPILING_EMULATOR. The layers' Windows backends come next; until they
-# exist nothing that needs one (the DLL, keldhost, the system's folders) is built.
+# The cross build for Windows: the four layers over their win32/ backends, the
+# resources, OstrelKeld.dll and keldhost.exe (KeldWindowsLibrary.cmake), and the
+# suites, run under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
 
 include(KeldLayers)
 enable_language(RC)

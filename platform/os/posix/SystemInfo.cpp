@@ -58,6 +58,20 @@ std::string AccountName() {
   return std::string();
 }
 
+// Copies a name with its NUL as the system's name calls do; they differ only in
+// the code for a short buffer and in whether the size given back counts the NUL.
+BOOL CopyName(const std::string& name, char* buffer, DWORD* size, DWORD shortBuffer, bool sizeCountsNul) {
+  const DWORD needed = static_cast<DWORD>(name.size() + 1);
+  if (!buffer || *size < needed) {
+    *size = needed;
+    SetLastError(shortBuffer);
+    return FALSE;
+  }
+  std::memcpy(buffer, name.c_str(), needed);
+  *size = sizeCountsNul ? needed : needed - 1;
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL GetUserNameA(char* buffer, DWORD* size) {
@@ -70,15 +84,7 @@ BOOL GetUserNameA(char* buffer, DWORD* size) {
     SetLastError(ERROR_GEN_FAILURE);
     return FALSE;
   }
-  const DWORD needed = static_cast<DWORD>(name.size() + 1);
-  if (!buffer || *size < needed) {
-    *size = needed;
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  std::memcpy(buffer, name.c_str(), needed);
-  *size = needed;
-  return TRUE;
+  return CopyName(name, buffer, size, ERROR_INSUFFICIENT_BUFFER, true);
 }
 
 BOOL GetComputerNameA(char* buffer, DWORD* size) {
@@ -91,15 +97,7 @@ BOOL GetComputerNameA(char* buffer, DWORD* size) {
     SetLastErrorFromErrno(errno);
     return FALSE;
   }
-  const DWORD needed = static_cast<DWORD>(name.size() + 1);
-  if (!buffer || *size < needed) {
-    *size = needed;
-    SetLastError(ERROR_BUFFER_OVERFLOW);
-    return FALSE;
-  }
-  std::memcpy(buffer, name.c_str(), needed);
-  *size = needed - 1;
-  return TRUE;
+  return CopyName(name, buffer, size, ERROR_BUFFER_OVERFLOW, false);
 }
 
 BOOL IsRemoteSession() {
