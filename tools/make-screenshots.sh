@@ -11,9 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ "${1:-}" == --wine ]]; then
   build=${2:-build-windows}
-  [[ -n "${2:-}" ]] || { cmake --preset windows >/dev/null && cmake --build --preset windows --target keldhost >/dev/null; }
+  [[ -n "${2:-}" ]] || { cmake --preset windows >/dev/null && cmake --build --preset windows --target keldhost keld_dialog_metrics >/dev/null; }
   KELD_WINE_SHOTS="$PWD/docs" tests/windows/system/keldhost-windows.sh "$PWD/tools/wine-run.sh" \
-    "$PWD/$build/wineprefix-shots" "$PWD/$build/keldhost.exe" "$PWD/docs" >/dev/null
+    "$PWD/$build/wineprefix-shots" "$PWD/$build/keldhost.exe" "$PWD/$build/keld_dialog_metrics.exe" "$PWD/docs" >/dev/null
   printf 'docs/wine-%s.png\n' about-box splash new-version
   exit 0
 fi
