@@ -92,9 +92,10 @@ host() { "$wine_run" --prefix "$prefix" "$keldhost" "$@"; }
 
 # Where the about box (or the splash, $1 = splash) of W x H pixels ($2, $3) puts
 # its texts at the screen's resolution $4: "<text> <x> <y> <width> <height>
-# <colour>" a line. The places come from the layout rules; the size of each
-# control from the template as Wine's dialog manager makes it, the height of a
-# fitted line from the font of the line.
+# <colour>" a line. The places come from the layout rules, "[X]"'s size from the
+# template as Wine's dialog manager makes it, the height of a fitted line from its
+# font. A fitted text is looked for in its first letters only (a quarter inch), so
+# one moved along its line is missed there.
 about_box_texts() {
   local mode=$1 W=$2 H=$3 dpi=$4 metrics id x y w h face points weight
   metrics=$("$wine_run" --prefix "$prefix" "$dialog_metrics" "Z:$(dirname "$keldhost")/OstrelKeld.dll" 4013 \
@@ -107,20 +108,19 @@ about_box_texts() {
   # "[X]" keeps its template size in the top right corner.
   echo "[X] $((W - cw[4047] - s32)) $s32 ${cw[4047]} ${ch[4047]} rgb(255,255,255)"
   # The module's version, bottom left, one Arial line high.
-  echo "module-version $((s4 - s16)) $((H - link - s16 - s32)) ${cw[4027]} $link rgb(255,255,255)"
+  echo "module-version $((s4 - s16)) $((H - link - s16 - s32)) $s4 $link rgb(255,255,255)"
   # The green block from design (165, 75), a line under the other.
   x=$(python3 -c "print(int($W * (165 / 500) + $s4))")
   y=$((H * 75 / 286))
   for id in 4033 4034 4035; do
-    echo "line-$id $x $y ${cw[$id]} $line rgb(91,158,98)"
+    echo "line-$id $x $y $s4 $line rgb(91,158,98)"
     y=$((y + line + s32))
   done
-  echo "web-link $x $y ${cw[4036]} $link rgb(91,158,98)"
-  # The labels of the three buttons, each the size of its button from design
-  # (23 + 26, y + 2).
+  echo "web-link $x $y $s4 $link rgb(91,158,98)"
+  # The labels of the three buttons, each from design (23 + 26, y + 2) of its button.
   [[ $mode == splash ]] && return 0
   for y in 115 139 164; do
-    echo "label-$y $((W * 23 / 500 + W * 26 / 500)) $((H * y / 286 + H * 2 / 286)) $((W * 121 / 500)) $((H * 20 / 286)) rgb(127,171,157)"
+    echo "label-$y $((W * 23 / 500 + W * 26 / 500)) $((H * y / 286 + H * 2 / 286)) $s4 $line rgb(127,171,157)"
   done
 }
 
