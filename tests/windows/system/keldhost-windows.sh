@@ -7,12 +7,25 @@
 # Linux frame has them, "Go to Download Page" goes to the opener and "Remind Me
 # Later" puts the next check 30 days on. Each window is held against the Linux
 # frame of it in docs/.
-#   keldhost-windows.sh WINE_RUN PREFIX KELDHOST_EXE DIALOG_METRICS_EXE DOCS_DIR
+#   keldhost-windows.sh WINE_RUN PREFIX KELDHOST_EXE DIALOG_METRICS_EXE DOCS_DIR [DPI]
 #   PREFIX   "-": $KELD_WINEPREFIX-keldhost, e.g. for the second user's own prefix.
+#   DPI      the desktop's resolution (the prefix's LogPixels; default 96), in a
+#            prefix kept for it. Held to what the Linux build promises at any
+#            resolution: laid out in 96-dpi units, the same places and texts, like
+#            the Linux frame scaled to the window's size.
 set -euo pipefail
-wine_run=$1 prefix=$2 keldhost=$3 dialog_metrics=$4 docs=$5
+wine_run=$1 prefix=$2 keldhost=$3 dialog_metrics=$4 docs=$5 dpi=${6:-96}
 [[ "$prefix" != - ]] || prefix="${KELD_WINEPREFIX:?}-keldhost"
 source "$(dirname "$0")/screen-probes.sh"
+if ((dpi != 96)); then
+  "$wine_run" --prefix "$prefix" reg.exe add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+    >/dev/null 2>&1 || fail "cannot set LogPixels to $dpi"
+fi
+# The pictures taken, with the resolution in their names unless it is 96 dpi.
+suffix=""
+((dpi == 96)) || suffix="-${dpi}dpi"
+about_frame="$docs/about-box$suffix.png"
+[[ -e "$about_frame" ]] || about_frame="$docs/about-box.png"
 
 # Today's day number as the settings count days: whole days since 30 December 1899.
 today() { python3 -c 'import datetime; print((datetime.date.today() - datetime.date(1899, 12, 30)).days)'; }
@@ -44,13 +57,14 @@ fresh_tree about
 host about &
 pid=$!
 about=$(window_named "About Keld Test Bench") || fail "no about box"
+park_pointer "$about"
 [[ "$(size_of "$about")" == 500x286 ]] || fail "about box is $(size_of "$about"), not 500x286"
-painted_like "$about" "$shots/wine-about-box.png" "$docs/about-box.png"
-texts_at_places "$shots/wine-about-box.png" <<<"$about_texts"
+painted_like "$about" "$shots/wine-about-box$suffix.png" "$about_frame"
+texts_at_places "$shots/wine-about-box$suffix.png" <<<"$about_texts"
 # The web link opens the site and turns to its followed green; the box stays.
 click_at "$about" $(on_text web-link "$about_texts")
 [[ "$(opened_after 1)" == "$(site_page /)" ]] || fail "the web link opened '$(opened_after 1)', not $(site_page /)"
-DISPLAY=":$display" xdotool mousemove --window "$about" 300 250
+park_pointer "$about"
 sleep 0.5
 visible "About Keld Test Bench" || fail "the about box closed after its web link"
 shoot "$about" "$scratch/followed.png"
@@ -75,12 +89,13 @@ fresh_tree splash
 host startup &
 pid=$!
 splash=$(window_named "Keld Test Bench") || fail "no splash"
+park_pointer "$splash"
 shown=$(date +%s%N)
 [[ "$(size_of "$splash")" == 500x286 ]] || fail "splash is $(size_of "$splash"), not 500x286"
-painted_like "$splash" "$shots/wine-splash.png" "$docs/splash.png"
-texts_at_places "$shots/wine-splash.png" <<<"$splash_texts"
+painted_like "$splash" "$shots/wine-splash$suffix.png" "$docs/splash.png"
+texts_at_places "$shots/wine-splash$suffix.png" <<<"$splash_texts"
 # The splash shows no button labels.
-texts_at_places "$shots/wine-splash.png" absent <<<"$labels"
+texts_at_places "$shots/wine-splash$suffix.png" absent <<<"$labels"
 # Its web link opens the site; it stays its 5 seconds all the same, then closes itself.
 click_at "$splash" $(on_text web-link "$splash_texts")
 [[ "$(opened_after 1)" == "$(site_page /)" ]] || fail "the splash's web link opened '$(opened_after 1)'"
@@ -117,7 +132,8 @@ fresh_tree remind
 host startup &
 pid=$!
 notify=$(new_version_window)
-picture="$shots/wine-new-version.png"
+park_pointer "$notify"
+picture="$shots/wine-new-version$suffix.png"
 painted_like "$notify" "$picture" "$docs/new-version.png"
 texts_at_places "$picture" <<<"$new_version_texts"
 before=$(today)
@@ -132,9 +148,10 @@ fresh_tree download
 host startup &
 pid=$!
 notify=$(new_version_window)
+park_pointer "$notify"
 DISPLAY=":$display" xdotool mousemove --window "$notify" 400 164 click 1
 ended_within "$pid" 10 || fail "startup exited $? after Go to Download Page"
 opened=$(opened_after 1)
 page=$(site_page "/software/KELD%20TEST%20BENCH/description.asp")
 [[ "$opened" == "$page" ]] || fail "the opener was given '$opened', not '$page'"
-echo "keldhost windows: about, splash and new-version window"
+echo "keldhost windows: about, splash and new-version window at $dpi dpi"

@@ -14,6 +14,8 @@ site=""
 trap 'kill "$server" $site 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 read -r -t 20 display <"$scratch/displayfd" || { echo "Xvfb did not start" >&2; exit 1; }
 export KELD_WINE_DISPLAY=":$display"
+# The pointer in a corner, off every window: nothing starts out hovered.
+DISPLAY=":$display" xdotool mousemove 0 0
 # The windows are their own: no window manager to wait for.
 if [[ ! -e "$prefix/.keld-unmanaged" ]]; then
   "$wine_run" --prefix "$prefix" reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
@@ -41,6 +43,9 @@ fail() { echo "keldhost windows: $*" >&2; exit 1; }
 window_named() {
   DISPLAY=":$display" timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
+# Wine takes the pointer for the screen's centre until it sees it move over one of
+# its windows: moved onto an empty part of window $1's panel, nothing is hovered.
+park_pointer() { DISPLAY=":$display" xdotool mousemove --window "$1" 300 250; }
 size_of() { DISPLAY=":$display" xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }
 visible() { DISPLAY=":$display" xdotool search --onlyvisible --name "^$1\$" >/dev/null; }
 click_at() { DISPLAY=":$display" xdotool mousemove --window "$1" "$2" "$3" click 1; }
@@ -76,12 +81,13 @@ differing() { { compare -metric AE -fuzz 25% "$1" "$2" null: 2>&1 || true; } | a
 # window's pixels may differ from the Linux frame: a window under Wine differs by 2
 # to 2.5 %, another window over the same picture by 4 % and more.
 most_differing=$((500 * 286 * 3 / 100))
-# Takes pictures of window $1 into $2 until it is painted like the Linux frame $3
-# (up to 10 s); fails with the last count.
+# Takes pictures of window $1 into $2 until it is painted like the Linux frame $3,
+# scaled to the window's size (up to 10 s); fails with the last count.
 painted_like() {
-  local count=""
+  local count="" frame="$scratch/frame-$(basename "$3")"
+  convert "$3" -resize "$(size_of "$1")!" "$frame"
   for _ in $(seq 1 50); do
-    DISPLAY=":$display" import -window "$1" "$2" 2>/dev/null && count=$(differing "$2" "$3")
+    DISPLAY=":$display" import -window "$1" "$2" 2>/dev/null && count=$(differing "$2" "$frame")
     [[ -n "$count" && "$count" -le "$most_differing" ]] && { echo "$(basename "$3"): $count pixels differ"; return 0; }
     sleep 0.2
   done
