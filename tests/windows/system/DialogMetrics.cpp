@@ -5,7 +5,9 @@
 // pixels of the dialog's client area, "control <id> <left> <top> <width> <height>"
 // a line; then for each font "text <face> <points> <weight> <height>", the height
 // of a text control fitted to one line of it (the font made at the screen's
-// resolution, as the library's text controls make it).
+// resolution, as the library's text controls make it). Measured as the library's
+// windows are meant to see any screen, in 96-dpi units: as a program that
+// declares no resolution awareness.
 #include <windows.h>
 
 #include <cstdio>
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s DLL TEMPLATE_ID [FACE POINTS WEIGHT]...\n", argv[0]);
     return 2;
   }
+  SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_UNAWARE);
   HMODULE dll = LoadLibraryExA(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!dll) {
     std::fprintf(stderr, "cannot load %s: %lu\n", argv[1], GetLastError());
