@@ -4,17 +4,24 @@
 # docs/new-version.png at 96 dpi and docs/about-box-144dpi.png on a 144-dpi screen.
 # With --wine, the same three windows of keldhost.exe under Wine on a private Xvfb,
 # taken by its on-screen test: docs/wine-about-box.png, docs/wine-splash.png,
-# docs/wine-new-version.png.
+# docs/wine-new-version.png, and docs/wine-about-box-144dpi.png on a 144-dpi
+# desktop (kept as Wine shows it, whether or not it passes the test there).
 # Usage: tools/make-screenshots.sh [BUILD_DIR]   (default: build-demo, built here)
 #        tools/make-screenshots.sh --wine [BUILD_DIR]   (default: build-windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ "${1:-}" == --wine ]]; then
   build=${2:-build-windows}
-  [[ -n "${2:-}" ]] || { cmake --preset windows >/dev/null && cmake --build --preset windows --target keldhost >/dev/null; }
+  [[ -n "${2:-}" ]] || { cmake --preset windows >/dev/null && cmake --build --preset windows --target keldhost keld_dialog_metrics >/dev/null; }
   KELD_WINE_SHOTS="$PWD/docs" tests/windows/system/keldhost-windows.sh "$PWD/tools/wine-run.sh" \
-    "$PWD/$build/wineprefix-shots" "$PWD/$build/keldhost.exe" "$PWD/docs" >/dev/null
-  printf 'docs/wine-%s.png\n' about-box splash new-version
+    "$PWD/$build/wineprefix-shots" "$PWD/$build/keldhost.exe" "$PWD/$build/keld_dialog_metrics.exe" "$PWD/docs" >/dev/null
+  shots=$(mktemp -d)
+  KELD_WINE_SHOTS="$shots" tests/windows/system/keldhost-windows.sh "$PWD/tools/wine-run.sh" \
+    "$PWD/$build/wineprefix-shots-144dpi" "$PWD/$build/keldhost.exe" "$PWD/$build/keld_dialog_metrics.exe" \
+    "$PWD/docs" 144 >/dev/null 2>&1 || true
+  cp "$shots/wine-about-box-144dpi.png" docs/
+  rm -rf "$shots"
+  printf 'docs/wine-%s.png\n' about-box splash new-version about-box-144dpi
   exit 0
 fi
 build=${1:-}

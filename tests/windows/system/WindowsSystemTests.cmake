@@ -78,15 +78,20 @@ add_dependencies(library_version_tests OstrelKeld)
 
 # keldhost.exe's three windows on a private screen, held against the Linux frames
 # in docs/, in a Wine prefix of their own (Wine keeps the display a server session
-# chose).
+# chose). Where the dialog manager puts a template's controls is asked of Wine.
+add_executable(keld_dialog_metrics tests/windows/system/DialogMetrics.cpp)
+target_link_libraries(keld_dialog_metrics PRIVATE user32 gdi32)
+keld_set_warnings(keld_dialog_metrics)
+add_dependencies(keldhost keld_dialog_metrics)
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
+set(_keld_screen_args "$<TARGET_FILE:keldhost>" "$<TARGET_FILE:keld_dialog_metrics>" "${PROJECT_SOURCE_DIR}/docs")
 add_test(NAME keldhost_windows_on_screen
   COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/system/keldhost-windows.sh" "${_keld_wine_run}"
-          "${KELD_WINEPREFIX}-keldhost" "$<TARGET_FILE:keldhost>" "${PROJECT_SOURCE_DIR}/docs")
+          "${KELD_WINEPREFIX}-keldhost" ${_keld_screen_args})
 # The same as uid 65534, who writes W0 into its own tree.
 add_test(NAME keldhost_windows_on_screen.AsUser65534
   COMMAND ${KELD_RUN_AS_USER} "${PROJECT_SOURCE_DIR}/tests/windows/system/keldhost-windows.sh" "${_keld_wine_run}"
-          - "$<TARGET_FILE:keldhost>" "${PROJECT_SOURCE_DIR}/docs")
+          - ${_keld_screen_args})
 set_tests_properties(keldhost_windows_on_screen keldhost_windows_on_screen.AsUser65534
                      PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 set_tests_properties(keldhost_windows_on_screen PROPERTIES

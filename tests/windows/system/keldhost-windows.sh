@@ -1,114 +1,108 @@
 #!/usr/bin/env bash
 # keldhost.exe's windows under Wine on a private Xvfb: the about box opens at
-# 500x286 and Esc closes it; at start-up without a newer version the splash shows
-# and closes itself; with one, the new-version window shows its texts where the
+# 500x286, shows its texts where the layout puts them, its web link and its three
+# buttons open their pages while it stays open, and Esc closes it; at start-up
+# without a newer version the splash shows its texts, its web link opens the site,
+# and it closes itself; with one, the new-version window shows its texts where the
 # Linux frame has them, "Go to Download Page" goes to the opener and "Remind Me
 # Later" puts the next check 30 days on. Each window is held against the Linux
 # frame of it in docs/.
-#   keldhost-windows.sh WINE_RUN PREFIX KELDHOST_EXE DOCS_DIR
+#   keldhost-windows.sh WINE_RUN PREFIX KELDHOST_EXE DIALOG_METRICS_EXE DOCS_DIR [DPI]
 #   PREFIX   "-": $KELD_WINEPREFIX-keldhost, e.g. for the second user's own prefix.
+#   DPI      the desktop's resolution (the prefix's LogPixels; default 96), in a
+#            prefix kept for it. Held to what the Linux build promises at any
+#            resolution: laid out in 96-dpi units, the same places and texts, like
+#            the Linux frame scaled to the window's size.
 set -euo pipefail
-wine_run=$1 prefix=$2 keldhost=$3 docs=$4
+wine_run=$1 prefix=$2 keldhost=$3 dialog_metrics=$4 docs=$5 dpi=${6:-96}
 [[ "$prefix" != - ]] || prefix="${KELD_WINEPREFIX:?}-keldhost"
-for tool in Xvfb xdotool import compare python3; do
-  command -v $tool >/dev/null || { echo "needs Xvfb, xdotool, ImageMagick and python3"; exit 77; }
-done
-
-scratch=$(mktemp -d)
-mkfifo "$scratch/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/displayfd" </dev/null >/dev/null 2>&1 &
-server=$!
-site=""
-trap 'kill "$server" $site 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-read -r -t 20 display <"$scratch/displayfd" || { echo "Xvfb did not start" >&2; exit 1; }
-export KELD_WINE_DISPLAY=":$display"
-# The windows are their own: no window manager to wait for.
-if [[ ! -e "$prefix/.keld-unmanaged" ]]; then
-  "$wine_run" --prefix "$prefix" reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  touch "$prefix/.keld-unmanaged"
+source "$(dirname "$0")/screen-probes.sh"
+if ((dpi != 96)); then
+  "$wine_run" --prefix "$prefix" reg.exe add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+    >/dev/null 2>&1 || fail "cannot set LogPixels to $dpi"
 fi
-# Start-ups see a site that refuses at once (nothing listens on port 9) unless
-# they are given the loopback site below.
-export KELD_WEB_BASE_URL=http://127.0.0.1:9
-# A private tree of its own for each run: every start-up is then the day's first.
-fresh_tree() {
-  local dir="$scratch/tree-$1"
-  mkdir -p "$dir/appdata" "$dir/common" "$dir/documents"
-  export KELD_COMMON_APPDATA="Z:$dir/appdata" KELD_COMMON_FILES="Z:$dir/common" KELD_DOCUMENTS="Z:$dir/documents"
-}
-# Wine hands web pages to winebrowser, which starts xdg-open from PATH: this one
-# only writes down what it was given.
-mkdir -p "$scratch/bin"
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opener.args"\n' "$scratch" >"$scratch/bin/xdg-open"
-chmod +x "$scratch/bin/xdg-open"
-export PATH="$scratch/bin:$PATH"
+# The pictures taken, with the resolution in their names unless it is 96 dpi.
+suffix=""
+((dpi == 96)) || suffix="-${dpi}dpi"
+about_frame="$docs/about-box$suffix.png"
+[[ -e "$about_frame" ]] || about_frame="$docs/about-box.png"
 
-fail() { echo "keldhost windows: $*" >&2; exit 1; }
-# Waits up to 30 s for a visible window named $1; its id.
-window_named() {
-  DISPLAY=":$display" timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
-}
-size_of() { DISPLAY=":$display" xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }
-# Waits up to $2 s for process $1 to end; its exit status, or fails.
-ended_within() {
-  for _ in $(seq 1 $(($2 * 10))); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  kill "$1" 2>/dev/null || true
-  fail "still running after $2 s"
-}
-# Pixels of window picture $1 within 10 % of colour $6 in the box at ($2, $3), $4 x $5.
-count_colour() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage -fuzz 10% -fill white -opaque "$6" -fill black +opaque white \
-    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
-}
-# Pixels of window picture $1 that differ from picture $2 by more than 25 %.
-differing() { { compare -metric AE -fuzz 25% "$1" "$2" null: 2>&1 || true; } | awk '{ print int($1) }'; }
-# Fonts differ between Wine and our Linux frames, so the texts' pixels do; the
-# pictures under them and the places of the texts must not. At most 3 % of the
-# 500x286 pixels may differ from the Linux frame: a window under Wine differs by 2 to
-# 2.5 %, another window over the same picture by 4 % and more.
-most_differing=$((500 * 286 * 3 / 100))
-# Takes pictures of window $1 into $2 until it is painted like the Linux frame $3
-# (up to 10 s); fails with the last count.
-painted_like() {
-  local count=""
-  for _ in $(seq 1 50); do
-    DISPLAY=":$display" import -window "$1" "$2" 2>/dev/null && count=$(differing "$2" "$3")
-    [[ -n "$count" && "$count" -le "$most_differing" ]] && { echo "$(basename "$3"): $count pixels differ"; return 0; }
-    sleep 0.2
-  done
-  fail "$(basename "$3"): ${count:-no picture}: more than $most_differing pixels differ from the Linux frame (see $2)"
-}
 # Today's day number as the settings count days: whole days since 30 December 1899.
 today() { python3 -c 'import datetime; print((datetime.date.today() - datetime.date(1899, 12, 30)).days)'; }
-host() { "$wine_run" --prefix "$prefix" "$keldhost" "$@"; }
 # KELD_WINE_SHOTS keeps the pictures taken.
 shots=${KELD_WINE_SHOTS:-$scratch}
 mkdir -p "$shots"
+
+# The shell opens a "www." target as a web page: it is handed on as http, its
+# spaces escaped, and the bare host as the site's root page, "/".
+site_page() { echo "http://www.ostrelkeld.example$1"; }
+bitmaps="$(dirname "$keldhost")/res/bitmaps"
+about_texts=$(about_box_texts about 500 286 96)
+splash_texts=$(about_box_texts splash 500 286 96)
+labels=$(grep '^label-' <<<"$about_texts")
+# The new-version window's texts where its layout puts them at 96 dpi: the message
+# in blue at (189, 108), both links in grey at the height of 157, the white [X].
+new_version_texts="message 189 108 306 22 rgb(0,125,195)
+remind-me-later 189 155 111 20 rgb(128,128,128)
+go-to-download-page 320 155 156 20 rgb(128,128,128)
+[X] 470 0 30 20 rgb(255,255,255)"
+# Every probe fails on the picture alone: a text missing is seen.
+texts_at_places "$bitmaps/bitmap-1224.png" absent <<<"$about_texts"
+texts_at_places "$bitmaps/bitmap-4016.png" absent <<<"$splash_texts"
+texts_at_places "$bitmaps/bitmap-4016.png" absent <<<"$new_version_texts"
+# A point on the first letters of text $1 in table $2.
+on_text() { awk -v n="$1" '$1 == n { print $2 + 15, int($3 + $5 / 2) }' <<<"$2"; }
 
 fresh_tree about
 host about &
 pid=$!
 about=$(window_named "About Keld Test Bench") || fail "no about box"
+park_pointer "$about"
 [[ "$(size_of "$about")" == 500x286 ]] || fail "about box is $(size_of "$about"), not 500x286"
-painted_like "$about" "$shots/wine-about-box.png" "$docs/about-box.png"
+painted_like "$about" "$shots/wine-about-box$suffix.png" "$about_frame"
+texts_at_places "$shots/wine-about-box$suffix.png" <<<"$about_texts"
+# The web link opens the site and turns to its followed green; the box stays.
+click_at "$about" $(on_text web-link "$about_texts")
+[[ "$(opened_after 1)" == "$(site_page /)" ]] || fail "the web link opened '$(opened_after 1)', not $(site_page /)"
+park_pointer "$about"
+sleep 0.5
+visible "About Keld Test Bench" || fail "the about box closed after its web link"
+shoot "$about" "$scratch/followed.png"
+sed -n 's/^web-link \(.*\) rgb.*/web-link \1 rgb(149,197,148)/p' <<<"$about_texts" | texts_at_places "$scratch/followed.png"
+# Each button opens its page on release and leaves the box open.
+calls=1
+for button in "115 /aboutus/techlibrary.asp" "139 /courses/index.asp" "164 /software/support.asp"; do
+  read -r y page <<<"$button"
+  click_at "$about" 83 $((y + 10))
+  calls=$((calls + 1))
+  last=$(opened_after $calls | tail -n 1)
+  [[ "$last" == "$(site_page "$page")" ]] || fail "the button at $y opened '$last', not $(site_page "$page")"
+  visible "About Keld Test Bench" || fail "the about box closed after the button at $y"
+done
+[[ $(opened_after $calls | wc -l) == "$calls" ]] || fail "the opener was called $(wc -l <"$opened_file") times, not $calls"
 # No window manager: the box has the keyboard focus of the screen.
 DISPLAY=":$display" xdotool key Escape
 ended_within "$pid" 10 || fail "about exited $?"
+rm -f "$opened_file"
 
 fresh_tree splash
 host startup &
 pid=$!
 splash=$(window_named "Keld Test Bench") || fail "no splash"
+park_pointer "$splash"
 shown=$(date +%s%N)
 [[ "$(size_of "$splash")" == 500x286 ]] || fail "splash is $(size_of "$splash"), not 500x286"
-painted_like "$splash" "$shots/wine-splash.png" "$docs/splash.png"
-# Nothing pressed: it stays its 5 seconds, then closes itself.
+painted_like "$splash" "$shots/wine-splash$suffix.png" "$docs/splash.png"
+texts_at_places "$shots/wine-splash$suffix.png" <<<"$splash_texts"
+# The splash shows no button labels.
+texts_at_places "$shots/wine-splash$suffix.png" absent <<<"$labels"
+# Its web link opens the site; it stays its 5 seconds all the same, then closes itself.
+click_at "$splash" $(on_text web-link "$splash_texts")
+[[ "$(opened_after 1)" == "$(site_page /)" ]] || fail "the splash's web link opened '$(opened_after 1)'"
 while (($(date +%s%N) - shown < 3000000000)); do sleep 0.1; done
-DISPLAY=":$display" xdotool search --onlyvisible --name '^Keld Test Bench$' >/dev/null || fail "splash closed before 3 s"
+visible "Keld Test Bench" || fail "splash closed before 3 s"
 ended_within "$pid" 20 || fail "startup exited $?"
+rm -f "$opened_file"
 
 # A loopback site that publishes version 9.0.0.0 of the program.
 mkdir -p "$scratch/site/SW"
@@ -138,30 +132,26 @@ fresh_tree remind
 host startup &
 pid=$!
 notify=$(new_version_window)
-picture="$shots/wine-new-version.png"
+park_pointer "$notify"
+picture="$shots/wine-new-version$suffix.png"
 painted_like "$notify" "$picture" "$docs/new-version.png"
-# The message in blue, both links in grey at the height of 157, the white [X].
-(($(count_colour "$picture" 189 108 306 22 'rgb(0,125,195)') > 20)) || fail "no blue message at (189, 108)"
-(($(count_colour "$picture" 189 155 111 20 'rgb(128,128,128)') > 5)) || fail "no Remind Me Later at (189, 157)"
-(($(count_colour "$picture" 320 155 156 20 'rgb(128,128,128)') > 5)) || fail "no Go to Download Page at 157"
-(($(count_colour "$picture" 470 0 30 20 'rgb(255,255,255)') > 3)) || fail "no [X] in the top right corner"
+texts_at_places "$picture" <<<"$new_version_texts"
 before=$(today)
 DISPLAY=":$display" xdotool mousemove --window "$notify" 219 164 click 1
 ended_within "$pid" 10 || fail "startup exited $? after Remind Me Later"
 after=$(today)
 w0=$(host get W0 | tr -d '\r')
 [[ "$w0" == $((before + 30)) || "$w0" == $((after + 30)) ]] || fail "W0 is '$w0' after Remind Me Later, not $((before + 30))"
-[[ ! -e "$scratch/opener.args" ]] || fail "Remind Me Later opened $(cat "$scratch/opener.args")"
+[[ ! -e "$opened_file" ]] || fail "Remind Me Later opened $(cat "$opened_file")"
 
 fresh_tree download
 host startup &
 pid=$!
 notify=$(new_version_window)
+park_pointer "$notify"
 DISPLAY=":$display" xdotool mousemove --window "$notify" 400 164 click 1
 ended_within "$pid" 10 || fail "startup exited $? after Go to Download Page"
-for _ in $(seq 1 100); do [[ -s "$scratch/opener.args" ]] && break; sleep 0.1; done
-opened=$(cat "$scratch/opener.args" 2>/dev/null || true)
-# The shell hands the page on as a URL, its spaces escaped.
-page="http://www.ostrelkeld.example/software/KELD%20TEST%20BENCH/description.asp"
+opened=$(opened_after 1)
+page=$(site_page "/software/KELD%20TEST%20BENCH/description.asp")
 [[ "$opened" == "$page" ]] || fail "the opener was given '$opened', not '$page'"
-echo "keldhost windows: about, splash and new-version window"
+echo "keldhost windows: about, splash and new-version window at $dpi dpi"
