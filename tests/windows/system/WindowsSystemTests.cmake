@@ -71,7 +71,7 @@ keld_add_windows_system_test(debug_trace_tests tests/diag/DebugTraceTest.cpp)
 keld_add_windows_system_test(host_app_dir_tests tests/files/HostAppDirTest.cpp)
 target_compile_definitions(host_app_dir_tests PRIVATE "KELD_LIBRARY_FILE=\"Z:$<TARGET_FILE:OstrelKeld>\"")
 keld_add_windows_system_test(defaults_files_tests tests/files/DefaultsFilesTest.cpp)
-keld_add_windows_system_test(system_info_tests tests/diag/OsTypeTest.cpp INTERNAL)
+keld_add_windows_system_test(system_info_tests tests/diag/SystemInfoTest.cpp tests/diag/OsTypeTest.cpp INTERNAL)
 # The DLL's version by the name the windows ask for; the DLL is found on the path.
 keld_add_windows_system_test(library_version_tests tests/windows/system/LibraryVersionWin32Test.cpp INTERNAL)
 add_dependencies(library_version_tests OstrelKeld)
@@ -92,7 +92,8 @@ set_tests_properties(keldhost_windows_on_screen keldhost_windows_on_screen.AsUse
 set_tests_properties(keldhost_windows_on_screen PROPERTIES
                      ENVIRONMENT "KELD_WINE_SHOTS=${CMAKE_BINARY_DIR}/keldhost-windows-shots")
 unset(_keld_wine_run)
-keld_add_windows_system_test(folder_layout_tests tests/files/SharedFilesTest.cpp tests/files/SettingsReadsTest.cpp INTERNAL)
+keld_add_windows_system_test(folder_layout_tests tests/files/FoldersTest.cpp tests/files/SharedFilesTest.cpp
+  tests/files/SettingsReadsTest.cpp INTERNAL)
 
 # The suites that touch shared files once more as uid 65534, each whole in one run,
 # with the fallback tree in that user's own folder.
