@@ -66,6 +66,12 @@ foreach(suite keldhost_tests upgrade_keldhost_tests)
                              KELD_LIBRARY_VERSION="${KELD_LIBRARY_VERSION}")
 endforeach()
 
+# keldhost.exe's launch, whoami and defaults; the argument echo program records a launch.
+keld_add_windows_system_test(process_commands_tests tests/diag/ProcessCommandsTest.cpp
+  tests/windows/ArgvRecorderWin32.cpp)
+add_dependencies(process_commands_tests keldhost keld_argument_echo)
+target_compile_definitions(process_commands_tests PRIVATE "KELDHOST_FILE=\"Z:$<TARGET_FILE:keldhost>\""
+                           "KELD_ARGUMENT_ECHO=\"Z:$<TARGET_FILE:keld_argument_echo>\"")
 keld_add_windows_system_test(settings_store_tests tests/module/SettingsStoreTest.cpp)
 keld_add_windows_system_test(debug_trace_tests tests/diag/DebugTraceTest.cpp)
 keld_add_windows_system_test(host_app_dir_tests tests/files/HostAppDirTest.cpp)
