@@ -72,6 +72,12 @@ keld_add_windows_system_test(process_commands_tests tests/diag/ProcessCommandsTe
 add_dependencies(process_commands_tests keldhost keld_argument_echo)
 target_compile_definitions(process_commands_tests PRIVATE "KELDHOST_FILE=\"Z:$<TARGET_FILE:keldhost>\""
                            "KELD_ARGUMENT_ECHO=\"Z:$<TARGET_FILE:keld_argument_echo>\"")
+# keldhost.exe's folder, settings and trace commands, the suite Linux runs.
+keld_add_windows_system_test(keldhost_settings_tests tests/e2e/SettingsHostTest.cpp
+  tests/windows/system/SettingsHostWin32.cpp)
+target_include_directories(keldhost_settings_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/e2e")
+add_dependencies(keldhost_settings_tests keldhost)
+target_compile_definitions(keldhost_settings_tests PRIVATE "KELDHOST_FILE=\"Z:$<TARGET_FILE:keldhost>\"")
 keld_add_windows_system_test(settings_store_tests tests/module/SettingsStoreTest.cpp)
 keld_add_windows_system_test(debug_trace_tests tests/diag/DebugTraceTest.cpp)
 keld_add_windows_system_test(host_app_dir_tests tests/files/HostAppDirTest.cpp)
@@ -105,7 +111,7 @@ keld_add_windows_system_test(folder_layout_tests tests/files/FoldersTest.cpp tes
 # with the fallback tree in that user's own folder.
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
 set(_keld_user_machine "Z:${CMAKE_BINARY_DIR}/as-user-65534/test-machine")
-foreach(suite settings_store_tests folder_layout_tests debug_trace_tests keldhost_tests)
+foreach(suite settings_store_tests folder_layout_tests debug_trace_tests keldhost_tests keldhost_settings_tests)
   add_test(NAME ${suite}.AsUser65534
     COMMAND ${KELD_RUN_AS_USER} env "WINEPATH=Z:${PROJECT_BINARY_DIR}"
       "KELD_COMMON_APPDATA=${_keld_user_machine}/appdata" "KELD_COMMON_FILES=${_keld_user_machine}/common"
