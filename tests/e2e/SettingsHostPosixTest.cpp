@@ -1,5 +1,6 @@
 // keldhost's settings commands where POSIX shows: the second user set up by
 // setpriv, the store's owner, modes, a planted symlink, the terminal message box.
+#include "FolderLink.h"
 #include "SettingsHostFixture.h"
 
 #include <sys/stat.h>
@@ -52,7 +53,7 @@ TEST_F(SettingsHost, AnotherUserCannotWriteARestrictedStore) {
   EXPECT_EQ(read.out, "1\n");
 }
 
-TEST_F(SettingsHost, RepairFoldersMendsTheModesAndFollowsNoLink) {
+TEST_F(SettingsHost, RepairFoldersMendsTheModes) {
   const std::string folders[] = {tree.Path(std::string("appdata/") + kCompany), tree.Path("appdata/WinVornSys"),
                                  tree.Path(std::string("common/") + kCompany),
                                  tree.Path(std::string("common/") + kCompany + "/VornSys")};
@@ -69,12 +70,13 @@ TEST_F(SettingsHost, RepairFoldersMendsTheModesAndFollowsNoLink) {
   EXPECT_EQ(run.exitCode, AsRoot() ? 0 : 1) << run.err;
   EXPECT_EQ(fs::status(folders[1]).permissions(), AsRoot() ? fs::perms::all : fs::perms(0755));
   EXPECT_EQ(run.err, AsRoot() ? "" : "keldhost: 1 shared folder is not shared (run this as root)\n");
+}
 
-  // A link planted in a shared folder's place is not followed.
-  fs::remove_all(folders[3]);
-  fs::create_directory_symlink(tree.Path("documents"), folders[3]);
-  run = Run({"repair-folders"}, kRoot);
-  EXPECT_NE(run.out.find("NOT shared: " + folders[3] + " (error 1921: "), std::string::npos) << run.out;
-  EXPECT_EQ(run.exitCode, 1);
+TEST_F(SettingsHost, APlantedLinksTargetIsNotOpenedToAll) {
+  const std::string system = tree.Path(std::string("common/") + kCompany + "/VornSys");
+  ASSERT_EQ(Run({"repair-folders"}, kRoot).exitCode, 0);
+  fs::remove_all(system);
+  ASSERT_TRUE(PlantFolderLink(tree.Path("documents"), system));
+  EXPECT_EQ(Run({"repair-folders"}, kRoot).exitCode, 1);
   EXPECT_NE(fs::status(tree.Path("documents")).permissions(), fs::perms::all);
 }

@@ -1,5 +1,6 @@
 // keldhost's folder, settings and trace commands, as a user runs them; on Linux
 // also as a second user (see SettingsHostFixture.h).
+#include "FolderLink.h"
 #include "SettingsHostFixture.h"
 
 #include <algorithm>
@@ -82,4 +83,14 @@ TEST_F(SettingsHost, RepairFoldersMakesTheSharedFolders) {
   for (const std::string& folder : folders) expected += (AsRoot() ? "created: " : "already shared: ") + folder + "\n";
   EXPECT_EQ(run.out, expected);
   for (const std::string& folder : folders) EXPECT_TRUE(fs::is_directory(folder)) << folder;
+}
+
+TEST_F(SettingsHost, RepairFoldersFollowsNoLinkPlantedInASharedFoldersPlace) {
+  const std::string system = tree.Path(std::string("common/") + kCompany + "/VornSys");
+  ASSERT_EQ(Run({"repair-folders"}, kRoot).exitCode, 0);
+  fs::remove_all(system);
+  ASSERT_TRUE(PlantFolderLink(tree.Path("documents"), system));
+  ChildOutcome run = Run({"repair-folders"}, kRoot);
+  EXPECT_NE(run.out.find("NOT shared: " + system + " (error 1921: "), std::string::npos) << run.out;
+  EXPECT_EQ(run.exitCode, 1);
 }

@@ -1,6 +1,5 @@
 // The folder layout where only POSIX shows it: modes, a second user, a hard link,
-// a symlink in the former folder's place, a rename across file systems, and a
-// store written by a forked process.
+// a rename across file systems, and a store written by a forked process.
 #include "AsOtherUser.h"
 #include "FormerSettingsFixture.h"
 
@@ -115,17 +114,6 @@ TEST_F(FormerSettings, CopiesAcrossFileSystems) {
   EXPECT_EQ(TempTree::ReadFile(New("BRK.keldf")), "brakvell");
   EXPECT_FALSE(fs::exists(Former()));
 }
-
-TEST_F(FormerSettings, ALinkInTheFormerFolderPlaceIsNotMoved) {
-  TempTree::WriteFile(tree.Path("elsewhere/secret"), "not settings");
-  fs::create_directories(tree.Path("appdata/") + kCompany);
-  fs::create_directory_symlink(tree.Path("elsewhere"), Former());
-  EXPECT_EQ(S(CKeldModule::GetKeldFDir()), New());
-  EXPECT_FALSE(fs::is_symlink(tree.Path("appdata/WinVornSys")));
-  EXPECT_FALSE(fs::exists(New("secret")));
-  EXPECT_EQ(TempTree::ReadFile(tree.Path("elsewhere/secret")), "not settings");
-}
-
 
 TEST_F(SettingsReads, AFileAnotherProcessCreatedIsRead) {
   ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Tessaloft32", "W0", "1"));  // the folder exists

@@ -1,7 +1,8 @@
 // The folder layout: paths, creation level by level, and the move of the former
 // settings folder. Paths are expected with the system's separator; what only POSIX
-// shows (modes and ACLs, other users, links, fork) is in FoldersPosixTest.cpp: Wine
+// shows (modes and ACLs, other users, a hard link, fork) is in FoldersPosixTest.cpp: Wine
 // keeps no access lists to check.
+#include "FolderLink.h"
 #include "FormerSettingsFixture.h"
 
 #include "files/FolderLayout.h"
@@ -201,6 +202,17 @@ TEST_F(FormerSettings, AClashKeepsBothFilesAndIsTracedOnce) {
   EXPECT_EQ(TempTree::ReadFile(aside + ".2" + kSep + "BRK.keldf"), "older still");
   EXPECT_EQ(TempTree::ReadFile(aside + kSep + "BRK.keldf"), "old brakvell");
 }
+
+TEST_F(FormerSettings, ALinkInTheFormerFolderPlaceIsNotMoved) {
+  TempTree::WriteFile(tree.Path("elsewhere/secret"), "not settings");
+  fs::create_directories(tree.Path("appdata/") + kCompany);
+  ASSERT_TRUE(PlantFolderLink(tree.Path("elsewhere"), Former()));
+  EXPECT_EQ(S(CKeldModule::GetKeldFDir()), New());
+  EXPECT_FALSE(fs::is_symlink(tree.Path("appdata/WinVornSys")));
+  EXPECT_FALSE(fs::exists(New("secret")));
+  EXPECT_EQ(TempTree::ReadFile(tree.Path("elsewhere/secret")), "not settings");
+}
+
 
 // Reads through the settings store open the file first; each folder rule must still
 // show on the read that needs it.

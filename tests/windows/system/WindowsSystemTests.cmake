@@ -74,7 +74,7 @@ target_compile_definitions(process_commands_tests PRIVATE "KELDHOST_FILE=\"Z:$<T
                            "KELD_ARGUMENT_ECHO=\"Z:$<TARGET_FILE:keld_argument_echo>\"")
 # keldhost.exe's folder, settings and trace commands, the suite Linux runs.
 keld_add_windows_system_test(keldhost_settings_tests tests/e2e/SettingsHostTest.cpp
-  tests/windows/system/SettingsHostWin32.cpp)
+  tests/windows/system/SettingsHostWin32.cpp tests/windows/FolderLinkWin32.cpp)
 target_include_directories(keldhost_settings_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/e2e")
 add_dependencies(keldhost_settings_tests keldhost)
 target_compile_definitions(keldhost_settings_tests PRIVATE "KELDHOST_FILE=\"Z:$<TARGET_FILE:keldhost>\"")
@@ -105,7 +105,7 @@ set_tests_properties(keldhost_windows_on_screen PROPERTIES
                      ENVIRONMENT "KELD_WINE_SHOTS=${CMAKE_BINARY_DIR}/keldhost-windows-shots")
 unset(_keld_wine_run)
 keld_add_windows_system_test(folder_layout_tests tests/files/FoldersTest.cpp tests/files/SharedFilesTest.cpp
-  tests/files/SettingsReadsTest.cpp INTERNAL)
+  tests/files/SettingsReadsTest.cpp tests/windows/FolderLinkWin32.cpp INTERNAL)
 
 # The suites that touch shared files once more as uid 65534, each whole in one run,
 # with the fallback tree in that user's own folder.
