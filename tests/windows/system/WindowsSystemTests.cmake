@@ -120,3 +120,12 @@ foreach(suite settings_store_tests folder_layout_tests debug_trace_tests keldhos
 endforeach()
 unset(_keld_user_machine)
 unset(_keld_wine_run)
+
+# The former folder's move against a native attacker swapping links beside Wine
+# (the Linux build's swapper, which run-tests.sh builds first).
+set(KELD_LINUX_LINK_SWAPPER "${PROJECT_SOURCE_DIR}/build/tests/files/keld_link_swapper" CACHE FILEPATH
+  "The Linux build's link swapper, the attacker of the former-folder test under Wine")
+keld_add_windows_system_test(former_folder_attack_tests tests/windows/system/FormerFolderAttackWin32Test.cpp INTERNAL)
+target_include_directories(former_folder_attack_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/files"
+                           "${PROJECT_SOURCE_DIR}/tests/windows")
+target_compile_definitions(former_folder_attack_tests PRIVATE "KELD_LINUX_LINK_SWAPPER=\"${KELD_LINUX_LINK_SWAPPER}\"")
