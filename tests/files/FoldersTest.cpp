@@ -1,7 +1,7 @@
 // The folder layout: paths, creation level by level, and the move of the former
-// settings folder. Paths are expected with the system's separator; what only POSIX
-// shows (modes and ACLs, other users, a hard link, fork) is in FoldersPosixTest.cpp: Wine
-// keeps no access lists to check.
+// settings folder. Paths are expected with the system's separator. What only POSIX
+// shows (modes and ACLs, other users, a hard link, fork) is in FoldersPosixTest.cpp:
+// Wine keeps no access lists to check.
 #include "FolderLink.h"
 #include "FormerSettingsFixture.h"
 
