@@ -24,7 +24,7 @@ if [[ "$preset" == windows ]]; then
   # and the DLL's exports are held against the Linux library's.
   tools/install-deps.sh test
   cmake --preset default >/dev/null
-  cmake --build --preset default --target keld_profile_writer OstrelKeld
+  cmake --build --preset default --target keld_profile_writer keld_link_swapper OstrelKeld
 else
   tools/install-deps.sh test
 fi

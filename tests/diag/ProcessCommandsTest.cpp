@@ -1,24 +1,29 @@
 // keldhost's launch, whoami and defaults as a user runs them.
+#include "ArgvRecorder.h"
 #include "ChildProcess.h"
-#include "FakePrograms.h"
+#include "LoggedOnUser.h"
 #include "TempTree.h"
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <filesystem>
 
 namespace {
 
 using ::testing::HasSubstr;
 
-// Runs keldhost with its folders in tree, standard input from /dev/null.
+// Runs keldhost with its folders in tree, standard input from the null device.
 ChildOutcome Keldhost(const TempTree& tree, std::vector<std::string> args) {
   args.insert(args.begin(), KELDHOST_FILE);
   return RunChild(args, tree.Root());
+}
+
+// "/" as the system's separator.
+std::string Native(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = std::filesystem::path::preferred_separator;
+  return path;
 }
 
 }  // namespace
@@ -26,16 +31,14 @@ ChildOutcome Keldhost(const TempTree& tree, std::vector<std::string> args) {
 TEST(KeldhostProcessCommands, LaunchPassesTheParameterStringAsArguments) {
   TempTree tree;
   std::string record = tree.Path("argv");
-  std::string program = WriteArgvRecorder(tree.Path("recorder"), record, "exit 9\n");
+  std::string program = ArgvRecorder(tree, record);
   ChildOutcome run = Keldhost(tree, {"launch", program, "\"two words\" $(id) ; rm -rf ~"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(ReadArgv(record),
-            (std::vector<std::string>{program, "two words", "$(id)", ";", "rm", "-rf", "~"}));
+  EXPECT_EQ(RecordedArguments(record), (std::vector<std::string>{"two words", "$(id)", ";", "rm", "-rf", "~"}));
 
   run = Keldhost(tree, {"launch", tree.Path("missing")});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(run.err, HasSubstr(tree.Path("missing") + " could not be opened."));
-  EXPECT_THAT(run.err, HasSubstr("Error code 2"));
+  EXPECT_THAT(run.err, HasSubstr(tree.Path("missing") + " could not be started\n"));
 
   EXPECT_EQ(Keldhost(tree, {"launch"}).exitCode, 2);
   EXPECT_EQ(Keldhost(tree, {"launch", program, "a", "b"}).exitCode, 2);
@@ -43,22 +46,18 @@ TEST(KeldhostProcessCommands, LaunchPassesTheParameterStringAsArguments) {
 
 TEST(KeldhostProcessCommands, WhoamiAndDefaultsPrintTheirFields) {
   TempTree tree;
-  unsetenv("SSH_CONNECTION");
-  unsetenv("SSH_TTY");
-  unsetenv("DISPLAY");
+  for (const char* name : {"SSH_CONNECTION", "SSH_TTY", "DISPLAY"}) unsetenv(name);
   ChildOutcome run = Keldhost(tree, {"whoami"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("Remote session:   no\n"));
   EXPECT_THAT(run.out, HasSubstr("OS type:          9\n"));
-  char host[HOST_NAME_MAX + 1] = {};
-  gethostname(host, sizeof host - 1);
-  EXPECT_THAT(run.out, HasSubstr(std::string("User:             ") + getpwuid(geteuid())->pw_name + "\n"));
-  EXPECT_THAT(run.out, HasSubstr(std::string("Computer:         ") + host + "\n"));
+  EXPECT_THAT(run.out, HasSubstr("User:             " + LoggedOnUser() + "\n"));
+  EXPECT_THAT(run.out, HasSubstr("Computer:         " + ThisComputer() + "\n"));
 
   run = Keldhost(tree, {"--app", "Quendra32", "defaults"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(run.out, HasSubstr("/VornSys/Quendra32_Ostrel.def\n"));
-  EXPECT_THAT(run.out, HasSubstr("/Corporate/Quendra32_Corporate.def\n"));
+  EXPECT_THAT(run.out, HasSubstr(Native("/VornSys/Quendra32_Ostrel.def\n")));
+  EXPECT_THAT(run.out, HasSubstr(Native("/Corporate/Quendra32_Corporate.def\n")));
   EXPECT_THAT(run.out, HasSubstr("User folder:      " + tree.Path("appdata/")));
-  EXPECT_THAT(run.out, HasSubstr("/Quendra32_"));
+  EXPECT_THAT(run.out, HasSubstr(Native("/Quendra32_")));
 }

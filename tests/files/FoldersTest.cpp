@@ -1,19 +1,15 @@
 // The folder layout: paths, creation level by level, and the move of the former
-// settings folder.
-#include "AsOtherUser.h"
+// settings folder. Paths are expected with the system's separator. What only POSIX
+// shows (modes and ACLs, other users, a hard link, fork) is in FoldersPosixTest.cpp:
+// Wine keeps no access lists to check.
+#include "FolderLink.h"
 #include "FormerSettingsFixture.h"
-#include "TraceFixture.h"
 
 #include "files/FolderLayout.h"
-#include "platform/os/SharedAccessMode.h"
-#include "platform/os/ShellFileOperation.h"
 
 #include <OstrelKeld/KeldModule.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <filesystem>
 
 namespace fs = std::filesystem;
 
@@ -21,13 +17,14 @@ namespace {
 
 std::string S(const CString& text) { return text.GetString(); }
 
-// The mode and default ACL a new shared folder gets.
-bool HasSharedAccess(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-  bool shared = fd >= 0 && HasSharedFolderAccess(fd, nullptr);
-  if (fd >= 0) close(fd);
-  return shared;
+// Either separator turned into the system's, as the library gives paths it made.
+std::string Native(std::string path) {
+  for (char& c : path)
+    if (c == '/' || c == '\\') c = fs::path::preferred_separator;
+  return path;
 }
+
+const std::string kSep(1, fs::path::preferred_separator);
 
 }  // namespace
 
@@ -35,21 +32,18 @@ using Folders = TracedTree;
 
 TEST_F(Folders, EachFolderOfTheLayout) {
   CKeldModule module;
-  const std::string appdata = tree.Path("appdata"), docs = tree.Path("documents");
-  EXPECT_EQ(S(CKeldModule::GetAllUsersDir()), appdata);  // the one without a separator at its end
-  EXPECT_EQ(S(CKeldModule::GetVornRootDir()), appdata + "/" + kCompany + "/");
-  EXPECT_EQ(S(CKeldModule::GetKeldFDir()), appdata + "/WinVornSys/");
-  EXPECT_EQ(S(module.GetDefaultVornSystemDir()), tree.Path("common/") + kCompany + "/VornSys/");
-  EXPECT_EQ(S(CKeldModule::GetVornSystemDir()), tree.Path("common/") + kCompany + "/VornSys/");
-  EXPECT_EQ(S(CKeldModule::GetErrorReportingDir()), docs + "/");
-  EXPECT_EQ(S(CKeldModule::GetUserRootDir()), docs + "/VORN/");
-  for (const std::string& shared : {appdata + "/" + kCompany, appdata + "/WinVornSys",
-                                    tree.Path("common/") + kCompany + "/VornSys"}) {
+  const std::string system = tree.Path(std::string("common/") + kCompany + "/VornSys/");
+  EXPECT_EQ(S(CKeldModule::GetAllUsersDir()), tree.Path("appdata"));  // the one without a separator at its end
+  EXPECT_EQ(S(CKeldModule::GetVornRootDir()), tree.Path(std::string("appdata/") + kCompany + "/"));
+  EXPECT_EQ(S(CKeldModule::GetKeldFDir()), tree.Path("appdata/WinVornSys/"));
+  EXPECT_EQ(S(module.GetDefaultVornSystemDir()), system);
+  EXPECT_EQ(S(CKeldModule::GetVornSystemDir()), system);
+  EXPECT_EQ(S(CKeldModule::GetErrorReportingDir()), tree.Path("documents/"));
+  EXPECT_EQ(S(CKeldModule::GetUserRootDir()), tree.Path("documents/VORN/"));
+  for (const std::string& shared : {tree.Path(std::string("appdata/") + kCompany), tree.Path("appdata/WinVornSys"),
+                                    tree.Path(std::string("common/") + kCompany + "/VornSys")})
     EXPECT_TRUE(fs::is_directory(shared)) << shared;
-    EXPECT_EQ(ModeOf(shared), 0777u) << shared;
-  }
-  // The user's own folders keep the user's rights.
-  EXPECT_EQ(ModeOf(docs + "/VORN"), 0755u);
+  EXPECT_TRUE(fs::is_directory(tree.Path("documents/VORN")));
 }
 
 TEST_F(Folders, PerUserApplicationFoldersNeedTheCurrentEntry) {
@@ -60,8 +54,8 @@ TEST_F(Folders, PerUserApplicationFoldersNeedTheCurrentEntry) {
   ASSERT_TRUE(module.KeldInit("brakvell", nullptr));
   const std::string app = tree.Path("documents/VORN/Brakvell/");
   EXPECT_EQ(S(module.GetUserAppRootDir()), app);
-  EXPECT_EQ(S(module.GetUserAppTemporaryDir()), app + "Temp/");
-  EXPECT_EQ(S(module.GetUserAppAutosaveDir()), app + "Autosave/");
+  EXPECT_EQ(S(module.GetUserAppTemporaryDir()), app + "Temp" + kSep);
+  EXPECT_EQ(S(module.GetUserAppAutosaveDir()), app + "Autosave" + kSep);
   EXPECT_TRUE(fs::is_directory(app + "Temp"));
   EXPECT_TRUE(fs::is_directory(app + "Autosave"));
 
@@ -90,28 +84,33 @@ TEST_F(Folders, UnavailableBaseFoldersGiveEmptyPaths) {
   EXPECT_EQ(S(CKeldModule::GetErrorReportingDir()), "");
   EXPECT_EQ(S(CKeldModule::GetUserRootDir()), "");
   // The default is the suffix alone; the system folder is not made at the root.
-  EXPECT_EQ(S(module.GetDefaultVornSystemDir()), std::string("/") + kCompany + "/VornSys/");
+  EXPECT_EQ(S(module.GetDefaultVornSystemDir()), Native(std::string("/") + kCompany + "/VornSys/"));
   EXPECT_EQ(S(CKeldModule::GetVornSystemDir()), "");
   EXPECT_FALSE(fs::exists(std::string("/") + kCompany));
   EXPECT_FALSE(fs::exists("not"));
 }
 
 TEST(SystemFolderName, NormalisesTheSuffix) {
+  // The folder the caller gave is kept as given; the suffix is joined with the
+  // system's separator.
   struct Case {
     const char* in;
-    const char* out;
+    const char* folder;  // "" when no system folder is left
   } cases[] = {
-      {"/opt/X/VornSys/", "/opt/X/VornSys/"},
-      {"  /opt/X/vornsys//  ", "/opt/X/VornSys/"},
-      {"/opt/X\\VORNSYS\\", "/opt/X/VornSys/"},
-      {"/opt/X//VornSys", "/opt/X/VornSys/"},
-      {"/opt/X", "/opt/X/VornSys/"},
-      {"/opt/XVornSys", "/opt/XVornSys/VornSys/"},
+      {"/opt/X/VornSys/", "/opt/X"},
+      {"  /opt/X/vornsys//  ", "/opt/X"},
+      {"/opt/X\\VORNSYS\\", "/opt/X"},
+      {"/opt/X//VornSys", "/opt/X"},
+      {"/opt/X", "/opt/X"},
+      {"/opt/X/", "/opt/X"},
+      {"/opt/XVornSys", "/opt/XVornSys"},
       {"/VornSys/", ""},
+      {"\\VornSys", ""},
       {"   ", ""},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(S(NormaliseSystemDir(c.in)), c.out) << c.in;
+  for (const Case& c : cases)
+    EXPECT_EQ(S(NormaliseSystemDir(c.in)), *c.folder ? c.folder + kSep + "VornSys" + kSep : "") << c.in;
 }
 
 TEST_F(Folders, CreatePathMakesEachLevelFromTheRoot) {
@@ -120,9 +119,8 @@ TEST_F(Folders, CreatePathMakesEachLevelFromTheRoot) {
   CString path = (tree.Root() + "/A\\B//C/").c_str();
   const std::string asked = S(path);
   module.CreatePath(path);
-  EXPECT_EQ(S(path), tree.Root() + "/A/B//C/");
+  EXPECT_EQ(S(path), Native(asked));
   EXPECT_TRUE(fs::is_directory(tree.Path("A/B/C")));
-  EXPECT_EQ(ModeOf(tree.Path("A/B")), 0777u);
   std::string trace = Trace();
   EXPECT_EQ(trace.rfind("Path " + asked + " Does Not Exists - Creating\r\n\r\nOs Version is 9\r\n\r\n", 0), 0u)
       << trace;
@@ -158,13 +156,13 @@ TEST_F(Folders, CreatePathStartsARelativePathAtItsFirstComponent) {
   CString path = "rel\\x/y";
   module.CreatePath(path);
   fs::current_path(before);
-  EXPECT_EQ(S(path), "rel/x/y");
+  EXPECT_EQ(S(path), Native("rel/x/y"));
   EXPECT_TRUE(fs::is_directory(tree.Path("rel/x/y")));
 }
 
 // The former settings folder.
 
-TEST_F(FormerSettings, MovesIntoAMissingNewFolderSilentlyWithSharedAccess) {
+TEST_F(FormerSettings, MovesIntoAMissingNewFolderSilently) {
   // As an older version or an administrator's copy left it: only its owner may write.
   TempTree::WriteFile(Former("BRK.keldf"), "[RootKey]\r\nW0=40000\r\n");
   TempTree::WriteFile(Former("TSL.keldf"), "[RootKey]\r\nDEBUG=FILE\r\n");
@@ -176,11 +174,7 @@ TEST_F(FormerSettings, MovesIntoAMissingNewFolderSilentlyWithSharedAccess) {
   EXPECT_EQ(TempTree::ReadFile(New("BRK.keldf")), "[RootKey]\r\nW0=40000\r\n");
   EXPECT_EQ(TempTree::ReadFile(New("TSL.keldf")), "[RootKey]\r\nDEBUG=FILE\r\n");
   EXPECT_EQ(Trace().find("SHFileOperation"), std::string::npos);
-  // Every user may write the moved settings, as new ones.
-  for (const std::string& folder : {New(), New("sub")}) {
-    EXPECT_TRUE(HasSharedAccess(folder)) << folder;
-  }
-  for (const char* file : {"BRK.keldf", "TSL.keldf", "sub/QLV.keldf"}) EXPECT_EQ(ModeOf(New(file)), 0666u) << file;
+  EXPECT_EQ(TempTree::ReadFile(New("sub/QLV.keldf")), "[RootKey]\r\n");
 }
 
 TEST_F(FormerSettings, AClashKeepsBothFilesAndIsTracedOnce) {
@@ -192,8 +186,8 @@ TEST_F(FormerSettings, AClashKeepsBothFilesAndIsTracedOnce) {
   EXPECT_EQ(TempTree::ReadFile(New("BRK.keldf")), "new brakvell");
   EXPECT_EQ(TempTree::ReadFile(New("TSL.keldf")), "old tessaloft");
   // Kept, not lost, and out of the way of every later access.
-  const std::string aside = tree.Path("appdata/") + kCompany + "/KeldF.unmoved";
-  EXPECT_EQ(TempTree::ReadFile(aside + "/BRK.keldf"), "old brakvell");
+  const std::string aside = tree.Path(std::string("appdata/") + kCompany + "/KeldF.unmoved");
+  EXPECT_EQ(TempTree::ReadFile(aside + kSep + "BRK.keldf"), "old brakvell");
   EXPECT_FALSE(fs::exists(Former()));
   EXPECT_EQ(Trace(),
             "SHFileOperation (Move Files) failed with error code 183\r\n\r\n"
@@ -205,64 +199,20 @@ TEST_F(FormerSettings, AClashKeepsBothFilesAndIsTracedOnce) {
   // A former folder that comes back with another clash goes beside the first.
   TempTree::WriteFile(Former("BRK.keldf"), "older still");
   CKeldModule::GetKeldFDir();
-  EXPECT_EQ(TempTree::ReadFile(aside + ".2/BRK.keldf"), "older still");
-  EXPECT_EQ(TempTree::ReadFile(aside + "/BRK.keldf"), "old brakvell");
-}
-
-TEST_F(FormerSettings, AHardLinkToAFileElsewhereKeepsItsMode) {
-  TempTree::WriteFile(tree.Path("private/key"), "not a setting");
-  fs::permissions(tree.Path("private/key"), fs::perms(0600));
-  fs::create_directories(Former());
-  fs::create_hard_link(tree.Path("private/key"), Former("KEY.keldf"));
-  ClearTrace();
-  CKeldModule::GetKeldFDir();
-  EXPECT_EQ(ModeOf(tree.Path("private/key")), 0600u);
-  EXPECT_EQ(Trace(), "Shared access could not be given to " + New("KEY.keldf") + ", error 5\r\n\r\n");
-}
-
-TEST_F(FormerSettings, AnotherUserMovesRootsFilesAndTracesTheModesItCannotShare) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as a second user";
-  ASSERT_FALSE(CKeldModule::GetKeldFDir().IsEmpty());  // the shared folders, as an administrator made them
-  TempTree::WriteFile(Former("BRK.keldf"), "root's");
-  fs::permissions(Former(), fs::perms(0777));
-  fs::permissions(Former("BRK.keldf"), fs::perms(0644));
-  fs::permissions(tree.Root(), fs::perms(0755));
-  fs::permissions(tree.Path("appdata"), fs::perms(0755));
-  fs::permissions(tree.Path("documents"), fs::perms(0777));  // the trace's folder
-  ClearTrace();
-  EXPECT_EQ(RunAsUser(kNobody, [] { return CKeldModule::GetKeldFDir().IsEmpty() ? 1 : 0; }), 0);
-  EXPECT_EQ(TempTree::ReadFile(New("BRK.keldf")), "root's");
-  EXPECT_FALSE(fs::exists(Former()));
-  EXPECT_EQ(ModeOf(New("BRK.keldf")), 0644u);
-  EXPECT_EQ(Trace(), "Shared access could not be given to " + New("BRK.keldf") + ", error 5\r\n\r\n");
-}
-
-namespace {
-int RenameAcrossDevices(int, const char*, int, const char*, unsigned) {
-  errno = EXDEV;
-  return -1;
-}
-}  // namespace
-
-TEST_F(FormerSettings, CopiesAcrossFileSystems) {
-  TempTree::WriteFile(Former("BRK.keldf"), "brakvell");
-  SetFileOperationRenameForTesting(RenameAcrossDevices);
-  CString folder = CKeldModule::GetKeldFDir();
-  SetFileOperationRenameForTesting(nullptr);
-  EXPECT_EQ(S(folder), New());
-  EXPECT_EQ(TempTree::ReadFile(New("BRK.keldf")), "brakvell");
-  EXPECT_FALSE(fs::exists(Former()));
+  EXPECT_EQ(TempTree::ReadFile(aside + ".2" + kSep + "BRK.keldf"), "older still");
+  EXPECT_EQ(TempTree::ReadFile(aside + kSep + "BRK.keldf"), "old brakvell");
 }
 
 TEST_F(FormerSettings, ALinkInTheFormerFolderPlaceIsNotMoved) {
   TempTree::WriteFile(tree.Path("elsewhere/secret"), "not settings");
   fs::create_directories(tree.Path("appdata/") + kCompany);
-  fs::create_directory_symlink(tree.Path("elsewhere"), Former());
+  ASSERT_TRUE(PlantFolderLink(tree.Path("elsewhere"), Former()));
   EXPECT_EQ(S(CKeldModule::GetKeldFDir()), New());
   EXPECT_FALSE(fs::is_symlink(tree.Path("appdata/WinVornSys")));
   EXPECT_FALSE(fs::exists(New("secret")));
   EXPECT_EQ(TempTree::ReadFile(tree.Path("elsewhere/secret")), "not settings");
 }
+
 
 // Reads through the settings store open the file first; each folder rule must still
 // show on the read that needs it.
@@ -273,21 +223,7 @@ TEST_F(SettingsReads, ADeletedSettingsFolderIsCreatedAgainOnTheNextRead) {
   fs::remove_all(New());
   ClearTrace();
   EXPECT_EQ(Read(), "");
-  EXPECT_TRUE(HasSharedAccess(New()));
+  EXPECT_TRUE(fs::is_directory(New()));
   EXPECT_NE(Trace().find("Path " + New() + " Does Not Exists - Creating"), std::string::npos) << Trace();
   EXPECT_FALSE(fs::exists(New("BRK.keldf")));  // reading creates no file
-}
-
-TEST_F(SettingsReads, AFileAnotherProcessCreatedIsRead) {
-  ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Tessaloft32", "W0", "1"));  // the folder exists
-  EXPECT_EQ(Read(), "");
-  pid_t child = fork();
-  if (child == 0) {
-    CKeldModule other;
-    _exit(other.SetRegistryTHISAPPExternal("Brakvell", "W0", "45000") ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(Read(), "45000");
 }

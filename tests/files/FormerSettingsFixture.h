@@ -14,9 +14,9 @@ inline constexpr char kCompany[] = "VORN Ostrel Redevizedo Inc";
 class FormerSettings : public TracedTree {
 protected:
   std::string Former(const std::string& name = "") const {
-    return tree.Path("appdata/") + kCompany + "/KeldF" + (name.empty() ? "" : "/" + name);
+    return tree.Path(std::string("appdata/") + kCompany + "/KeldF" + (name.empty() ? "" : "/" + name));
   }
-  std::string New(const std::string& name = "") const { return tree.Path("appdata/WinVornSys/") + name; }
+  std::string New(const std::string& name = "") const { return tree.Path("appdata/WinVornSys/" + name); }
 };
 
 class SettingsReads : public FormerSettings {

@@ -3,6 +3,7 @@
 #ifndef KELD_TESTS_FAKEPROGRAMS_H
 #define KELD_TESTS_FAKEPROGRAMS_H
 
+#include "RecordedArgv.h"
 #include "TempTree.h"
 
 #include <sys/stat.h>
@@ -25,18 +26,6 @@ inline std::string WriteScript(const std::string& path, const std::string& body,
 inline std::string WriteArgvRecorder(const std::string& path, const std::string& record,
                                      const std::string& then = "") {
   return WriteScript(path, "printf '%s\\0' \"$0\" \"$@\" > '" + record + "'\n" + then);
-}
-
-// What a recorder wrote: $0 first, then the arguments. Empty when it never ran.
-inline std::vector<std::string> ReadArgv(const std::string& record) {
-  std::string text = TempTree::ReadFile(record);
-  std::vector<std::string> argv;
-  std::string::size_type start = 0, end;
-  while ((end = text.find('\0', start)) != std::string::npos) {
-    argv.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return argv;
 }
 
 // Puts folder in front of PATH for the rest of this test process.

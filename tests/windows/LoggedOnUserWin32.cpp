@@ -2,8 +2,15 @@
 
 #include <cstdlib>
 
-// The logon sets it; the library asks the system, so the two are held apart.
-std::string LoggedOnUser() {
-  const char* name = std::getenv("USERNAME");
-  return name ? name : "";
+namespace {
+
+std::string FromLogon(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value ? value : "";
 }
+
+}  // namespace
+
+// The logon sets them; the library asks the system, so the two are held apart.
+std::string LoggedOnUser() { return FromLogon("USERNAME"); }
+std::string ThisComputer() { return FromLogon("COMPUTERNAME"); }

@@ -48,9 +48,12 @@ DWORD ApplySharedAccess(const char* path, SharedEntry kind, bool* alreadyShared)
   BY_HANDLE_FILE_INFORMATION info{};
   SharedAccessSecurity security;
   PSECURITY_DESCRIPTOR shared = security.Attributes()->lpSecurityDescriptor;
+  // The name is asked too, once it is held: Wine opens a link's target even with
+  // FILE_FLAG_OPEN_REPARSE_POINT, but shows the link as one by name.
+  const DWORD named = GetFileAttributesA(path);
   if (!GetFileInformationByHandle(entry, &info)) {
     error = GetLastError();
-  } else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+  } else if ((info.dwFileAttributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named)) & FILE_ATTRIBUTE_REPARSE_POINT) {
     error = ERROR_CANT_RESOLVE_FILENAME;
   } else if ((kind == SharedEntry::Folder) != ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
     error = kind == SharedEntry::Folder ? ERROR_DIRECTORY : ERROR_ACCESS_DENIED;

@@ -66,12 +66,24 @@ foreach(suite keldhost_tests upgrade_keldhost_tests)
                              KELD_LIBRARY_VERSION="${KELD_LIBRARY_VERSION}")
 endforeach()
 
+# keldhost.exe's launch, whoami and defaults; the argument echo program records a launch.
+keld_add_windows_system_test(process_commands_tests tests/diag/ProcessCommandsTest.cpp
+  tests/windows/ArgvRecorderWin32.cpp)
+add_dependencies(process_commands_tests keldhost keld_argument_echo)
+target_compile_definitions(process_commands_tests PRIVATE "KELDHOST_FILE=\"Z:$<TARGET_FILE:keldhost>\""
+                           "KELD_ARGUMENT_ECHO=\"Z:$<TARGET_FILE:keld_argument_echo>\"")
+# keldhost.exe's folder, settings and trace commands, the suite Linux runs.
+keld_add_windows_system_test(keldhost_settings_tests tests/e2e/SettingsHostTest.cpp
+  tests/windows/system/SettingsHostWin32.cpp tests/windows/FolderLinkWin32.cpp)
+target_include_directories(keldhost_settings_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/e2e")
+add_dependencies(keldhost_settings_tests keldhost)
+target_compile_definitions(keldhost_settings_tests PRIVATE "KELDHOST_FILE=\"Z:$<TARGET_FILE:keldhost>\"")
 keld_add_windows_system_test(settings_store_tests tests/module/SettingsStoreTest.cpp)
 keld_add_windows_system_test(debug_trace_tests tests/diag/DebugTraceTest.cpp)
 keld_add_windows_system_test(host_app_dir_tests tests/files/HostAppDirTest.cpp)
 target_compile_definitions(host_app_dir_tests PRIVATE "KELD_LIBRARY_FILE=\"Z:$<TARGET_FILE:OstrelKeld>\"")
 keld_add_windows_system_test(defaults_files_tests tests/files/DefaultsFilesTest.cpp)
-keld_add_windows_system_test(system_info_tests tests/diag/OsTypeTest.cpp INTERNAL)
+keld_add_windows_system_test(system_info_tests tests/diag/SystemInfoTest.cpp tests/diag/OsTypeTest.cpp INTERNAL)
 # The DLL's version by the name the windows ask for; the DLL is found on the path.
 keld_add_windows_system_test(library_version_tests tests/windows/system/LibraryVersionWin32Test.cpp INTERNAL)
 add_dependencies(library_version_tests OstrelKeld)
@@ -97,13 +109,14 @@ set_tests_properties(keldhost_windows_on_screen keldhost_windows_on_screen.AsUse
 set_tests_properties(keldhost_windows_on_screen PROPERTIES
                      ENVIRONMENT "KELD_WINE_SHOTS=${CMAKE_BINARY_DIR}/keldhost-windows-shots")
 unset(_keld_wine_run)
-keld_add_windows_system_test(folder_layout_tests tests/files/SharedFilesTest.cpp tests/files/SettingsReadsTest.cpp INTERNAL)
+keld_add_windows_system_test(folder_layout_tests tests/files/FoldersTest.cpp tests/files/SharedFilesTest.cpp
+  tests/files/SettingsReadsTest.cpp tests/windows/FolderLinkWin32.cpp INTERNAL)
 
 # The suites that touch shared files once more as uid 65534, each whole in one run,
 # with the fallback tree in that user's own folder.
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
 set(_keld_user_machine "Z:${CMAKE_BINARY_DIR}/as-user-65534/test-machine")
-foreach(suite settings_store_tests folder_layout_tests debug_trace_tests keldhost_tests)
+foreach(suite settings_store_tests folder_layout_tests debug_trace_tests keldhost_tests keldhost_settings_tests)
   add_test(NAME ${suite}.AsUser65534
     COMMAND ${KELD_RUN_AS_USER} env "WINEPATH=Z:${PROJECT_BINARY_DIR}"
       "KELD_COMMON_APPDATA=${_keld_user_machine}/appdata" "KELD_COMMON_FILES=${_keld_user_machine}/common"
@@ -112,3 +125,12 @@ foreach(suite settings_store_tests folder_layout_tests debug_trace_tests keldhos
 endforeach()
 unset(_keld_user_machine)
 unset(_keld_wine_run)
+
+# The former folder's move against a native attacker swapping links beside Wine
+# (the Linux build's swapper, which run-tests.sh builds first).
+set(KELD_LINUX_LINK_SWAPPER "${PROJECT_SOURCE_DIR}/build/tests/files/keld_link_swapper" CACHE FILEPATH
+  "The Linux build's link swapper, the attacker of the former-folder test under Wine")
+keld_add_windows_system_test(former_folder_attack_tests tests/windows/system/FormerFolderAttackWin32Test.cpp INTERNAL)
+target_include_directories(former_folder_attack_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/files"
+                           "${PROJECT_SOURCE_DIR}/tests/windows")
+target_compile_definitions(former_folder_attack_tests PRIVATE "KELD_LINUX_LINK_SWAPPER=\"${KELD_LINUX_LINK_SWAPPER}\"")
