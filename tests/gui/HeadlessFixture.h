@@ -1,10 +1,15 @@
-// Tests of windows and controls in process: a headless backend whatever DISPLAY
-// says, a clock the test moves, pointer input fed at screen positions, and the
-// frames read back as pixels.
+// Tests of windows and controls in process: on Linux a headless backend whatever
+// DISPLAY says, a clock the test moves, pointer input fed at screen positions, and
+// the frames read back as pixels; on Windows real windows on the run's screen.
 #ifndef KELD_TESTS_GUI_HEADLESSFIXTURE_H
 #define KELD_TESTS_GUI_HEADLESSFIXTURE_H
 
 #include "platform/gui/Dialog.h"
+
+#ifdef _WIN32
+// Over real windows on the screen the run was given.
+#include "tests/windows/gui/RealScreenFixture.h"
+#else
 #include "platform/gui/WndInternal.h"
 #include "platform/gui/headless/HeadlessBackend.h"
 
@@ -41,6 +46,7 @@ protected:
 
   keld::gui::HeadlessBackend* gui = nullptr;
 };
+#endif
 
 // A dialog over a plain coloured picture, so that what controls draw, and what
 // they leave alone, can be told apart.

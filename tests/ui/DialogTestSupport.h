@@ -6,7 +6,9 @@
 
 #include "tests/gui/HeadlessFixture.h"
 
+#ifndef _WIN32
 #include "FakePrograms.h"
+#endif
 #include "TempTree.h"
 
 #include <OstrelKeld/KeldModule.h>
@@ -16,6 +18,7 @@
 #include "KeldBuildSettings.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,24 +88,50 @@ protected:
   void SetUp() override {
     HeadlessTest::SetUp();
     unsetenv("KELD_SNAPSHOT_DIR");
+#ifdef _WIN32
+    // The shell hands pages to winebrowser, which starts the stand-in xdg-open the
+    // run put on the Unix PATH; it writes its arguments to this file.
+    const char* record = std::getenv("KELD_TEST_OPENER_RECORD");
+    ASSERT_NE(record, nullptr) << "run through tests/windows/gui/ui-suite.sh";
+    openerRecord = std::string("Z:") + record;
+    ForgetOpened();
+#else
     bin = tree.Path("bin");
     std::filesystem::create_directories(bin);
     PutFirstOnPath(bin);
     unsetenv("BROWSER");
-    WriteArgvRecorder(bin + "/xdg-open", tree.Path("opener.args"));
+    openerRecord = tree.Path("opener.args");
+    WriteArgvRecorder(bin + "/xdg-open", openerRecord);
+#endif
   }
   void Init(const char* appName) { ASSERT_TRUE(module.KeldInit(appName, nullptr)); }
   // The pages the opener was asked for (at most the last one), without $0.
   std::vector<std::string> Opened() {
-    std::vector<std::string> argv = ReadArgv(tree.Path("opener.args"));
+#ifdef _WIN32
+    // The opener starts after the shell has returned: wait for its record, for
+    // less when nothing is expected (a late page then fails the next case).
+    PumpUntil([&] { return std::filesystem::exists(openerRecord); }, 3000);
+    std::ifstream in(openerRecord, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> argv;
+    for (std::string::size_type start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+      argv.push_back(text.substr(start, end - start));
+#else
+    std::vector<std::string> argv = ReadArgv(openerRecord);
+#endif
     if (!argv.empty()) argv.erase(argv.begin());
     return argv;
   }
+  void ForgetOpened() { std::filesystem::remove(openerRecord); }
   // Creates a dialog without a modal loop, shows it and lets it paint once.
   template <class Dialog>
   void Open(Dialog& dialog, UINT templateId) {
     ASSERT_TRUE(dialog.Create(templateId, nullptr));
     dialog.ShowWindow(SW_SHOW);
+#ifdef _WIN32
+    // The keyboard goes to the active window.
+    SetForegroundWindow(dialog.m_hWnd);
+#endif
     gui->Pump();
   }
   // A left press at one client point and its release at another.
@@ -115,6 +144,7 @@ protected:
 
   TempTree tree;
   std::string bin;
+  std::string openerRecord;
   CKeldModule module;
   // Templates and bitmaps are the library's own resources.
   AFX_MAINTAIN_STATE2 libraryResources{AfxGetStaticModuleState()};
