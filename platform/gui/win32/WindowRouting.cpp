@@ -97,7 +97,7 @@ bool IsKeyboardLink(HWND hwnd) {
   char name[8] = "";
   GetClassNameA(hwnd, name, sizeof name);
   LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-  return lstrcmpiA(name, "Static") == 0 && (style & SS_NOTIFY) && (style & WS_TABSTOP);
+  return lstrcmpiA(name, "Static") == 0 && (style & WS_TABSTOP);
 }
 
 bool IsClickKey(WPARAM key) { return key == VK_RETURN || key == VK_SPACE; }

@@ -19,3 +19,5 @@ endfunction()
 
 keld_add_windows_ui_suite(UpgradeNotifyTest 96 tests/upgrade/UpgradeNotifyTest.cpp)
 keld_add_windows_ui_suite(ScaledDialogsTest 96,120,144,192 tests/ui/ScaledDialogsTest.cpp)
+keld_add_windows_ui_suite(SecSplashDlgTest 96 tests/ui/SecSplashDlgTest.cpp)
+keld_add_windows_ui_suite(BMPDialogHelperTest 96 tests/ui/BMPDialogHelperTest.cpp)
