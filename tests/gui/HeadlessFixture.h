@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 class HeadlessTest : public ::testing::Test {
 protected:
@@ -43,6 +44,8 @@ protected:
     return client;
   }
   static COLORREF Pixel(const CWnd& top, int x, int y) { return keld::gui::FramePixel(top.m_hWnd, x, y); }
+  // What follows from the input at once here; real windows may need their timers.
+  static bool Eventually(const std::function<bool()>& done) { return done(); }
 
   keld::gui::HeadlessBackend* gui = nullptr;
 };

@@ -217,6 +217,9 @@ protected:
     return r;
   }
   static COLORREF Pixel(const CWnd& top, int x, int y) { return keld::gui::FramePixel(top.m_hWnd, x, y); }
+  // Wine notices a pointer that left all of the thread's windows on a timer tick
+  // (the hover time, 400 ms), not at once.
+  static bool Eventually(const std::function<bool()>& done) { return RealScreen::PumpAsHost(done, 3000); }
 
   RealScreen screen;
   RealScreen* gui = &screen;
