@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,12 +42,43 @@ inline std::string OpenedAs(const CString& target) {
 
 // A pixel of a bitmap as it is stored.
 inline COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
+#ifdef _WIN32
+  // Read whole once: a read a pixel at a time costs Wine seconds for a logo. The
+  // system never hands out a deleted bitmap's handle again as the same value.
+  struct Read {
+    BITMAP size{};
+    std::vector<RGBQUAD> pixels;
+  };
+  static std::map<HBITMAP, Read> reads;
+  auto it = reads.find(bitmap);
+  if (it == reads.end()) {
+    Read read;
+    if (!GetObjectA(bitmap, sizeof read.size, &read.size)) return CLR_INVALID;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = read.size.bmWidth;
+    info.bmiHeader.biHeight = -read.size.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    read.pixels.assign(static_cast<size_t>(read.size.bmWidth) * read.size.bmHeight, RGBQUAD{});
+    HDC screen = GetDC(nullptr);
+    int rows = GetDIBits(screen, bitmap, 0, read.size.bmHeight, read.pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != read.size.bmHeight) return CLR_INVALID;
+    it = reads.emplace(bitmap, std::move(read)).first;
+  }
+  const Read& read = it->second;
+  if (x < 0 || y < 0 || x >= read.size.bmWidth || y >= read.size.bmHeight) return CLR_INVALID;
+  const RGBQUAD& q = read.pixels[static_cast<size_t>(y) * read.size.bmWidth + x];
+  return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+#else
   CDC memory;
   memory.CreateCompatibleDC(nullptr);
   HGDIOBJ old = memory.SelectObject(static_cast<HGDIOBJ>(bitmap));
   COLORREF c = memory.GetPixel(x, y);
   memory.SelectObject(old);
   return c;
+#endif
 }
 
 // A dialog under test that counts the times it is cancelled.

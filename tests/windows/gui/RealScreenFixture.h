@@ -15,26 +15,71 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace keld::gui {
 
 enum class PointerShape { Arrow, Hand, Other };
 
-// A top-level window of the library has no frame: its client is what it shows.
+// What the screen shows of a top-level window (the library's have no frame: the
+// client is all of it), read in one piece: a pixel at a time costs a round trip
+// to the display each. Read again after anything the suite's pump let happen.
+struct ScreenCapture {
+  HWND window = nullptr;
+  unsigned generation = ~0u;
+  CRect rect;
+  std::vector<COLORREF> pixels;
+};
+
+inline unsigned& ScreenGeneration() {
+  static unsigned generation = 0;
+  return generation;
+}
+
+inline const ScreenCapture& CaptureOf(HWND topLevel) {
+  static ScreenCapture capture;
+  if (capture.window == topLevel && capture.generation == ScreenGeneration()) return capture;
+  capture.window = topLevel;
+  capture.generation = ScreenGeneration();
+  GetClientRect(topLevel, &capture.rect);
+  MapWindowPoints(topLevel, nullptr, reinterpret_cast<POINT*>(&capture.rect), 2);
+  int w = capture.rect.Width(), h = capture.rect.Height();
+  capture.pixels.assign(static_cast<size_t>(w > 0 ? w : 0) * (h > 0 ? h : 0), CLR_INVALID);
+  if (w <= 0 || h <= 0) return capture;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, section);
+  BitBlt(memory, 0, 0, w, h, screen, capture.rect.left, capture.rect.top, SRCCOPY);
+  GdiFlush();
+  const auto* row = static_cast<const unsigned char*>(bits);
+  for (size_t i = 0; i < capture.pixels.size(); ++i)
+    capture.pixels[i] = RGB(row[4 * i + 2], row[4 * i + 1], row[4 * i]);
+  SelectObject(memory, old);
+  DeleteObject(section);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return capture;
+}
+
 inline COLORREF FramePixel(HWND topLevel, int x, int y) {
-  HDC dc = GetDC(topLevel);
-  COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(topLevel, dc);
-  return c;
+  const ScreenCapture& c = CaptureOf(topLevel);
+  if (x < 0 || y < 0 || x >= c.rect.Width() || y >= c.rect.Height()) return CLR_INVALID;
+  return c.pixels[static_cast<size_t>(y) * c.rect.Width() + x];
 }
 
 inline int CountFramePixels(HWND topLevel, const CRect& rect, COLORREF color) {
-  HDC dc = GetDC(topLevel);
   int count = 0;
   for (int y = rect.top; y < rect.bottom; ++y)
     for (int x = rect.left; x < rect.right; ++x)
-      if (GetPixel(dc, x, y) == color) ++count;
-  ReleaseDC(topLevel, dc);
+      if (FramePixel(topLevel, x, y) == color) ++count;
   return count;
 }
 
@@ -44,6 +89,7 @@ class RealScreen {
 public:
   // Until nothing is queued and no window of this thread has anything to paint.
   void Pump() {
+    ++keld::gui::ScreenGeneration();
     PumpAsHost([] {
       MSG msg;
       if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return false;
@@ -59,6 +105,7 @@ public:
       return !painting;
     });
     GdiFlush();
+    ++keld::gui::ScreenGeneration();
   }
   // A host's loop: the objects' pretranslation from the window up, then the dialog
   // manager's keys for a modeless dialog, then the window.
@@ -77,6 +124,7 @@ public:
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
+    ++keld::gui::ScreenGeneration();
     return true;
   }
   void MovePointer(int x, int y) {

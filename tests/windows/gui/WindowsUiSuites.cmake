@@ -22,3 +22,4 @@ keld_add_windows_ui_suite(ScaledDialogsTest 96,120,144,192 tests/ui/ScaledDialog
 keld_add_windows_ui_suite(SecSplashDlgTest 96 tests/ui/SecSplashDlgTest.cpp)
 keld_add_windows_ui_suite(BMPDialogHelperTest 96 tests/ui/BMPDialogHelperTest.cpp)
 keld_add_windows_ui_suite(LinkControlsTest 96 tests/ui/LinkControlsTest.cpp)
+keld_add_windows_ui_suite(PicturesTest 96 tests/ui/PicturesTest.cpp)
