@@ -10,10 +10,12 @@ cd "$(dirname "$0")"
 preset="${1:-default}"
 if [[ "$preset" == windows ]]; then
   # The last run's servers first: they would still be writing into the prefixes.
-  tools/wine-stop.sh build-windows/wineprefix-display build-windows/wineprefix-keldhost build-windows/wineprefix \
+  tools/wine-stop.sh build-windows/wineprefix-display build-windows/wineprefix-ui build-windows/wineprefix-keldhost build-windows/wineprefix \
     build-windows/as-user-65534/wineprefix
   # The real-window suite's prefix of its own is made afresh as well.
   rm -rf build-windows/wineprefix-display build-windows/wineprefix-display.lock build-windows/wineprefix-display.log
+  # And the ui suites' (they set its screen resolution).
+  rm -rf build-windows/wineprefix-ui build-windows/wineprefix-ui.lock build-windows/wineprefix-ui.log
   # So is keldhost.exe's on-screen test's.
   rm -rf build-windows/wineprefix-keldhost build-windows/wineprefix-keldhost.lock build-windows/wineprefix-keldhost.log
   tools/install-deps.sh windows

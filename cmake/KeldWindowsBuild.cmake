@@ -62,6 +62,7 @@ list(TRANSFORM KELD_GUI_PORTABLE_SOURCES PREPEND platform/gui/)
 target_sources(keld_gui PRIVATE
   ${KELD_GUI_PORTABLE_SOURCES}
   platform/gui/win32/WindowRouting.cpp
+  platform/gui/win32/DpiContext.cpp
   platform/gui/win32/Wnd.cpp
   platform/gui/win32/MonitorPlacement.cpp
   platform/gui/win32/DialogTemplateBlock.cpp

@@ -1,16 +1,22 @@
-// Tests of windows and controls in process: a headless backend whatever DISPLAY
-// says, a clock the test moves, pointer input fed at screen positions, and the
-// frames read back as pixels.
+// Tests of windows and controls in process: on Linux a headless backend whatever
+// DISPLAY says, a clock the test moves, pointer input fed at screen positions, and
+// the frames read back as pixels; on Windows real windows on the run's screen.
 #ifndef KELD_TESTS_GUI_HEADLESSFIXTURE_H
 #define KELD_TESTS_GUI_HEADLESSFIXTURE_H
 
 #include "platform/gui/Dialog.h"
+
+#ifdef _WIN32
+// Over real windows on the screen the run was given.
+#include "tests/windows/gui/RealScreenFixture.h"
+#else
 #include "platform/gui/WndInternal.h"
 #include "platform/gui/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 class HeadlessTest : public ::testing::Test {
 protected:
@@ -38,9 +44,12 @@ protected:
     return client;
   }
   static COLORREF Pixel(const CWnd& top, int x, int y) { return keld::gui::FramePixel(top.m_hWnd, x, y); }
+  // What follows from the input at once here; real windows may need their timers.
+  static bool Eventually(const std::function<bool()>& done) { return done(); }
 
   keld::gui::HeadlessBackend* gui = nullptr;
 };
+#endif
 
 // A dialog over a plain coloured picture, so that what controls draw, and what
 // they leave alone, can be told apart.

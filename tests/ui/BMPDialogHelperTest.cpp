@@ -45,18 +45,6 @@ TEST_F(LayoutTest, SpacingUnitsAt96Dpi) {
   }
 }
 
-// A scaled screen scales the whole window; the layout keeps its design units.
-TEST_F(LayoutTest, SpacingStaysInDesignUnitsOnScaledScreens) {
-  gui->SetDpi(120);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  int x = 0, y = 0;
-  CBMPDialogHelper::GetXYSpacing(&dc, x, y, 32);
-  EXPECT_EQ(x, 3);
-  CBMPDialogHelper::GetXYSpacing(&dc, x, y, 16);
-  EXPECT_EQ(y, 6);
-}
-
 TEST(ButtonRect, ScalesTheDesignRectangle) {
   CRect button;
   CRect client(0, 0, 500, 286);

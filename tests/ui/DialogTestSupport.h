@@ -6,7 +6,9 @@
 
 #include "tests/gui/HeadlessFixture.h"
 
+#ifndef _WIN32
 #include "FakePrograms.h"
+#endif
 #include "TempTree.h"
 
 #include <OstrelKeld/KeldModule.h>
@@ -16,7 +18,9 @@
 #include "KeldBuildSettings.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,12 +42,43 @@ inline std::string OpenedAs(const CString& target) {
 
 // A pixel of a bitmap as it is stored.
 inline COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
+#ifdef _WIN32
+  // Read whole once: a read a pixel at a time costs Wine seconds for a logo. The
+  // system never hands out a deleted bitmap's handle again as the same value.
+  struct Read {
+    BITMAP size{};
+    std::vector<RGBQUAD> pixels;
+  };
+  static std::map<HBITMAP, Read> reads;
+  auto it = reads.find(bitmap);
+  if (it == reads.end()) {
+    Read read;
+    if (!GetObjectA(bitmap, sizeof read.size, &read.size)) return CLR_INVALID;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = read.size.bmWidth;
+    info.bmiHeader.biHeight = -read.size.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    read.pixels.assign(static_cast<size_t>(read.size.bmWidth) * read.size.bmHeight, RGBQUAD{});
+    HDC screen = GetDC(nullptr);
+    int rows = GetDIBits(screen, bitmap, 0, read.size.bmHeight, read.pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != read.size.bmHeight) return CLR_INVALID;
+    it = reads.emplace(bitmap, std::move(read)).first;
+  }
+  const Read& read = it->second;
+  if (x < 0 || y < 0 || x >= read.size.bmWidth || y >= read.size.bmHeight) return CLR_INVALID;
+  const RGBQUAD& q = read.pixels[static_cast<size_t>(y) * read.size.bmWidth + x];
+  return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+#else
   CDC memory;
   memory.CreateCompatibleDC(nullptr);
   HGDIOBJ old = memory.SelectObject(static_cast<HGDIOBJ>(bitmap));
   COLORREF c = memory.GetPixel(x, y);
   memory.SelectObject(old);
   return c;
+#endif
 }
 
 // A dialog under test that counts the times it is cancelled.
@@ -85,24 +120,50 @@ protected:
   void SetUp() override {
     HeadlessTest::SetUp();
     unsetenv("KELD_SNAPSHOT_DIR");
+#ifdef _WIN32
+    // The shell hands pages to winebrowser, which starts the stand-in xdg-open the
+    // run put on the Unix PATH; it writes its arguments to this file.
+    const char* record = std::getenv("KELD_TEST_OPENER_RECORD");
+    ASSERT_NE(record, nullptr) << "run through tests/windows/gui/ui-suite.sh";
+    openerRecord = std::string("Z:") + record;
+    ForgetOpened();
+#else
     bin = tree.Path("bin");
     std::filesystem::create_directories(bin);
     PutFirstOnPath(bin);
     unsetenv("BROWSER");
-    WriteArgvRecorder(bin + "/xdg-open", tree.Path("opener.args"));
+    openerRecord = tree.Path("opener.args");
+    WriteArgvRecorder(bin + "/xdg-open", openerRecord);
+#endif
   }
   void Init(const char* appName) { ASSERT_TRUE(module.KeldInit(appName, nullptr)); }
   // The pages the opener was asked for (at most the last one), without $0.
   std::vector<std::string> Opened() {
-    std::vector<std::string> argv = ReadArgv(tree.Path("opener.args"));
+#ifdef _WIN32
+    // The opener starts after the shell has returned: wait for its record, for
+    // less when nothing is expected (a late page then fails the next case).
+    PumpUntil([&] { return std::filesystem::exists(openerRecord); }, 3000);
+    std::ifstream in(openerRecord, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> argv;
+    for (std::string::size_type start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+      argv.push_back(text.substr(start, end - start));
+#else
+    std::vector<std::string> argv = ReadArgv(openerRecord);
+#endif
     if (!argv.empty()) argv.erase(argv.begin());
     return argv;
   }
+  void ForgetOpened() { std::filesystem::remove(openerRecord); }
   // Creates a dialog without a modal loop, shows it and lets it paint once.
   template <class Dialog>
   void Open(Dialog& dialog, UINT templateId) {
     ASSERT_TRUE(dialog.Create(templateId, nullptr));
     dialog.ShowWindow(SW_SHOW);
+#ifdef _WIN32
+    // The keyboard goes to the active window.
+    SetForegroundWindow(dialog.m_hWnd);
+#endif
     gui->Pump();
   }
   // A left press at one client point and its release at another.
@@ -115,6 +176,7 @@ protected:
 
   TempTree tree;
   std::string bin;
+  std::string openerRecord;
   CKeldModule module;
   // Templates and bitmaps are the library's own resources.
   AFX_MAINTAIN_STATE2 libraryResources{AfxGetStaticModuleState()};

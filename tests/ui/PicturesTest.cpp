@@ -3,7 +3,6 @@
 // pointer, and links that can be read in every state.
 #include "tests/ui/DialogTestSupport.h"
 
-#include "platform/gui/DisplayScale.h"
 #include "ui/SecSplashDlg.h"
 #include "upgrade/UpgradeNotify.h"
 
@@ -90,14 +89,19 @@ TEST_F(PicturesTest, AboutBoxButtonsLightUpAndShowTheHand) {
   EXPECT_EQ(keld::gui::CountFramePixels(dlg.m_hWnd, button, lit), 0);
 }
 
-// The colour most pixels of a control's area show: what its text is read against.
-COLORREF Behind(const CDialog& dlg, const CWnd& control) {
+// The colour most pixels of a control's area show besides the text's own: what
+// the text is read against (over a shaded picture the text's one colour can
+// outnumber each of the picture's).
+COLORREF Behind(const CDialog& dlg, const CWnd& control, COLORREF text) {
   CRect r;
   control.GetWindowRect(&r);
   dlg.ScreenToClient(&r);
   std::map<COLORREF, int> counts;
   for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) ++counts[keld::gui::FramePixel(dlg.m_hWnd, x, y)];
+    for (int x = r.left; x < r.right; ++x) {
+      COLORREF c = keld::gui::FramePixel(dlg.m_hWnd, x, y);
+      if (c != text) ++counts[c];
+    }
   return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
 }
 
@@ -121,7 +125,7 @@ TEST_F(PicturesTest, EveryLinkStateReadsAgainstWhatIsBehindIt) {
       gui->Pump();
       COLORREF text = link.CurrentTextColor();
       ASSERT_GT(Drawn(dlg, link, text), 5) << state;
-      EXPECT_GE(Contrast(text, Behind(dlg, link)), 3.0) << "state " << state << (splash ? " splash" : " about");
+      EXPECT_GE(Contrast(text, Behind(dlg, link, text)), 3.0) << "state " << state << (splash ? " splash" : " about");
     }
     PointAt(dlg, 300, 250);
     dlg.DestroyWindow();
@@ -134,7 +138,7 @@ TEST_F(PicturesTest, EveryLinkStateReadsAgainstWhatIsBehindIt) {
       else PointAt(notify, 300, 250);
       COLORREF text = button->CurrentTextColor();
       ASSERT_GT(Drawn(notify, *button, text), 5);
-      EXPECT_GE(Contrast(text, Behind(notify, *button)), 3.0) << (hover ? "hover" : "rest");
+      EXPECT_GE(Contrast(text, Behind(notify, *button, text)), 3.0) << (hover ? "hover" : "rest");
     }
   }
 }

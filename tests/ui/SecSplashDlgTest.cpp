@@ -1,43 +1,17 @@
-// The about box and the splash on the headless backend at 96 dpi: where everything
-// is placed, what it says, the picture, the three page buttons, dragging, closing
-// and the splash's own 5 seconds.
-#include "tests/ui/DialogTestSupport.h"
-
-#include "LocalTime.h"
-
-#include "ui/SecSplashDlg.h"
-
-#include "res/ResourceIds.h"
-
-#include <OstrelKeld/classlib/OleDateTime.h>
+// The about box and the splash at 96 dpi, on the headless backend and over real
+// windows: where everything is placed, what it says, the picture, the three page
+// buttons, the keyboard, dragging and closing.
+#include "tests/ui/SplashTestFixture.h"
 
 #include <gmock/gmock.h>
 
-#include <dlfcn.h>
-
 #include <cstring>
-#include <ctime>
 #include <memory>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-const COLORREF kKey = RGB(255, 128, 255);
-
-using SplashUnderTest = CancelCounting<CSecSplashDlg>;
-
-std::time_t MidJune2031() { return LocalTime(2031, 6, 15, 12); }
-
-class SplashTest : public LogoDialogTest {
-protected:
-  void SetUp() override {
-    LogoDialogTest::SetUp();
-    InitWithLogo("Brakvell");
-  }
-  void TearDown() override { AfxSetClock(nullptr); }
-};
 
 TEST_F(SplashTest, AboutBoxIsLaidOutAsDesignedAt96Dpi) {
   SplashUnderTest dlg(&module, nullptr, false, logo.get());
@@ -125,7 +99,7 @@ TEST_F(SplashTest, TextsFontsAndColours) {
        RGB(91, 158, 98)},
       {dlg.m_stcCopyright, "Copyright 1994 - 2031", "Verdana", -9, 400, RGB(91, 158, 98)},
       {dlg.m_stcRights, "All rights reserved.", "Verdana", -9, 400, RGB(91, 158, 98)},
-      {dlg.m_stcModuleVersion, CKeldModule::GetVersion("libOstrelKeld.so.5") + "  ", "Arial", -9, 700,
+      {dlg.m_stcModuleVersion, CKeldModule::GetVersion(KELD_SETTING_LIBRARY_FILE) + "  ", "Arial", -9, 700,
        RGB(255, 255, 255)},
       {dlg.m_stcClose, "[X]", "Verdana", -9, 700, RGB(255, 255, 255)},
       {dlg.m_stcTechLibrary, "Technical Library", "Verdana", -9, 400, RGB(127, 171, 157)},
@@ -152,23 +126,6 @@ TEST_F(SplashTest, TextsFontsAndColours) {
   EXPECT_EQ(dlg.m_lnkWeb.GetLinkColor(), RGB(91, 158, 98));
   EXPECT_EQ(dlg.m_lnkWeb.GetFollowedColor(), RGB(149, 197, 148));
   EXPECT_EQ(dlg.m_lnkWeb.GetHoverColor(), RGB(222, 180, 68));
-}
-
-// The library's own version comes from the library file the process has loaded.
-TEST_F(SplashTest, ModuleVersionIsTheLoadedLibrarysVersion) {
-  const char* dir = std::getenv("KELD_TEST_BINARY_DIR");
-  ASSERT_NE(dir, nullptr);
-  std::string library = std::string(dir) + "/libOstrelKeld.so.5";
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(handle, nullptr) << dlerror();
-  {
-    SplashUnderTest dlg(&module, nullptr, true, logo.get());
-    Open(dlg, IDD_ABOUTBOX);
-    CString text;
-    dlg.m_stcModuleVersion.GetWindowText(text);
-    EXPECT_EQ(text, KELD_SETTING_LIBRARY_VERSION "  ");
-  }
-  dlclose(handle);
 }
 
 TEST_F(SplashTest, WithoutCurrentEntryTheBoxOpensWithAnEmptyName) {
@@ -206,54 +163,9 @@ TEST_F(SplashTest, ButtonLabelsHaveTheirTooltips) {
   EXPECT_STREQ(info.szText, "");
 }
 
-// Where a tip promises a page, a click opens it, and nowhere else: the tips
-// cover the buttons, not the labels that run past them.
-TEST_F(SplashTest, TipsShowExactlyWhereAClickOpensThePage) {
-  SplashUnderTest dlg(&module, nullptr, false, logo.get());
-  Open(dlg, IDD_ABOUTBOX);
-  struct Case {
-    CPoint at;
-    bool tip;
-  } cases[] = {{{25, 120}, true}, {{143, 120}, true}, {{160, 120}, false}, {{30, 150}, true}, {{100, 137}, false}};
-  for (const Case& c : cases) {
-    PointAt(dlg, 300, 250);
-    gui->AdvanceClock(1000);
-    PointAt(dlg, c.at.x, c.at.y);
-    gui->AdvanceClock(600);
-    EXPECT_EQ(dlg.m_tipCtrl.IsWindowVisible() != FALSE, c.tip) << c.at.x << "," << c.at.y;
-    bool opens = dlg.m_rcTechLibrary.PtInRect(c.at) || dlg.m_rcTraining.PtInRect(c.at) ||
-                 dlg.m_rcSupport.PtInRect(c.at);
-    EXPECT_EQ(opens, c.tip) << c.at.x << "," << c.at.y;
-  }
-}
-
-TEST_F(SplashTest, ADoubleClickOnAButtonOpensItsPageOnce) {
-  std::string calls = tree.Path("opener.calls");
-  WriteScript(bin + "/xdg-open", "echo \"$1\" >> '" + calls + "'\n");
-  SplashUnderTest dlg(&module, nullptr, false, logo.get());
-  Open(dlg, IDD_ABOUTBOX);
-  CPoint on = OnScreen(dlg, 60, 148);
-  gui->Click(on.x, on.y);
-  gui->AdvanceClock(117);
-  gui->Click(on.x, on.y);
-  EXPECT_EQ(TempTree::ReadFile(calls), OpenedAs(CSecSplashDlg::TrainingPage()) + "\n");
-  // A press elsewhere soon after still drags: the window follows the pointer.
-  CPoint surface = OnScreen(dlg, 300, 20);
-  gui->Click(surface.x, surface.y);
-  gui->AdvanceClock(100);
-  gui->MovePointer(surface.x, surface.y);
-  gui->PressButton(1);
-  gui->MovePointer(surface.x + 10, surface.y + 10);
-  CRect r;
-  dlg.GetWindowRect(&r);
-  EXPECT_EQ(r.TopLeft(), surface - CPoint(300, 20) + CPoint(10, 10));
-  gui->ReleaseButton(1);
-}
-
 // From the keyboard: the buttons, the web link and the close mark in turn,
 // Enter opening the focused button's page and leaving the box open, Esc closing it.
 TEST_F(SplashTest, TheKeyboardReachesTheButtonsTheLinkAndTheCloseMark) {
-  WriteArgvRecorder(bin + "/xdg-open", tree.Path("opener.args"));
   SplashUnderTest dlg(&module, nullptr, false, logo.get());
   Open(dlg, IDD_ABOUTBOX);
   std::vector<CWnd*> order = {&dlg.m_stcTechLibrary, &dlg.m_stcTraining, &dlg.m_stcSupport, &dlg.m_lnkWeb,
@@ -273,62 +185,19 @@ TEST_F(SplashTest, TheKeyboardReachesTheButtonsTheLinkAndTheCloseMark) {
   gui->PressKey(VK_ESCAPE);
   EXPECT_EQ(dlg.cancels, 1);
 
-  // The splash has no buttons to reach.
+  // The splash has no buttons to reach: Tab goes between the link and the close
+  // mark (which of them comes first is the window system's: Windows starts on the
+  // first control shown, ours on the first hidden button).
   SplashUnderTest splash(&module, nullptr, true, logo.get());
   Open(splash, IDD_ABOUTBOX);
   gui->PressKey(VK_TAB);
-  EXPECT_EQ(CWnd::GetFocus(), &splash.m_lnkWeb);
+  CWnd* first = CWnd::GetFocus();
+  ASSERT_TRUE(first == &splash.m_lnkWeb || first == &splash.m_stcClose);
+  CWnd* second = first == &splash.m_lnkWeb ? static_cast<CWnd*>(&splash.m_stcClose) : &splash.m_lnkWeb;
   gui->PressKey(VK_TAB);
-  EXPECT_EQ(CWnd::GetFocus(), &splash.m_stcClose);
+  EXPECT_EQ(CWnd::GetFocus(), second);
   gui->PressKey(VK_TAB);
-  EXPECT_EQ(CWnd::GetFocus(), &splash.m_lnkWeb);
-}
-
-// What window managers and task switchers read: a frameless dialog named after
-// the program, a splash screen, and tips that belong to their window.
-TEST_F(SplashTest, WindowManagersAreToldWhatEachWindowIs) {
-  CString name = module.GetProgramInfo()->GetName();
-  SplashUnderTest about(&module, nullptr, false, logo.get());
-  Open(about, IDD_ABOUTBOX);
-  keld::gui::NativeWindowInfo info = keld::gui::NativeInfoOf(about.m_hWnd);
-  EXPECT_EQ(info.kind, keld::gui::WindowKind::Dialog);
-  EXPECT_TRUE(info.frameless);
-  EXPECT_EQ(std::string(info.title), "About " + std::string(name.GetString()));
-  keld::gui::NativeWindowInfo tip = keld::gui::NativeInfoOf(about.m_tipCtrl.m_hWnd);
-  EXPECT_EQ(tip.kind, keld::gui::WindowKind::Tooltip);
-  EXPECT_EQ(tip.owner, about.m_hWnd->native);
-
-  SplashUnderTest splash(&module, nullptr, true, logo.get());
-  Open(splash, IDD_ABOUTBOX);
-  info = keld::gui::NativeInfoOf(splash.m_hWnd);
-  EXPECT_EQ(info.kind, keld::gui::WindowKind::Splash);
-  EXPECT_EQ(std::string(info.title), name.GetString());
-}
-
-TEST_F(SplashTest, SplashCancelsItselfAfterFiveSecondsOfTheClock) {
-  SplashUnderTest splash(&module, nullptr, true, logo.get());
-  Open(splash, IDD_ABOUTBOX);
-  gui->AdvanceClock(4999);
-  EXPECT_EQ(splash.cancels, 0);
-  gui->AdvanceClock(1);
-  EXPECT_EQ(splash.cancels, 1);
-  gui->AdvanceClock(10000);
-  EXPECT_EQ(splash.cancels, 1);  // the timer went with the first tick
-
-  SplashUnderTest about(&module, nullptr, false, logo.get());
-  Open(about, IDD_ABOUTBOX);
-  gui->AdvanceClock(60000);
-  EXPECT_EQ(about.cancels, 0);
-}
-
-// The modal run through the exported entry: it ends by itself, 5 s later.
-TEST_F(SplashTest, ModalSplashEndsAfterFiveSeconds) {
-  gui->PretendDisplay(true);
-  std::uint64_t start = gui->NowMs();
-  module.AboutBox(logo.get(), true, nullptr);
-  EXPECT_GE(gui->NowMs() - start, 5000u);
-  EXPECT_LT(gui->NowMs() - start, 5100u);
-  EXPECT_EQ(gui->NativeWindows(), 0);
+  EXPECT_EQ(CWnd::GetFocus(), first);
 }
 
 TEST_F(SplashTest, ButtonsOpenTheirPagesOnRelease) {
@@ -344,7 +213,7 @@ TEST_F(SplashTest, ButtonsOpenTheirPagesOnRelease) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page.GetString());
-    std::filesystem::remove(tree.Path("opener.args"));
+    ForgetOpened();
     SplashUnderTest dlg(&module, nullptr, false, logo.get());
     Open(dlg, IDD_ABOUTBOX);
     PressRelease(dlg, c.press, c.release);

@@ -1,10 +1,9 @@
-// The new-version window on the headless backend at 96 dpi: its layout and
-// picture, its texts and links, dragging, and the four ways it closes.
+// The new-version window at 96 dpi, on the headless backend and over real
+// windows: its layout and picture, its texts and links, dragging, the keyboard,
+// and the four ways it closes.
 #include "tests/ui/DialogTestSupport.h"
 
 #include "upgrade/UpgradeNotify.h"
-
-#include "platform/gui/KeyboardFocus.h"
 
 #include "res/ResourceIds.h"
 
@@ -131,7 +130,7 @@ TEST_F(NotifyTest, EveryWayOfClosingAndWhatItLeaves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(tree.Path("opener.args"));
+    ForgetOpened();
     NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
     Open(dlg, IDD_UPGRADE_NOTIFY);
     CRect target = c.how == CloseMark  ? RectIn(dlg, dlg.m_stcClose)
@@ -182,28 +181,6 @@ TEST_F(NotifyTest, TheKeyboardReachesEveryLinkAndTheCloseMark) {
     EXPECT_FALSE(dlg.IsRemindMeLater());
     EXPECT_EQ(dlg.cancels, 1);
   }
-}
-
-// The focus shows once the keyboard is used, framing the focused link's text.
-TEST_F(NotifyTest, TheFocusRectangleShowsAfterTheFirstTab) {
-  NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
-  Open(dlg, IDD_UPGRADE_NOTIFY);
-  EXPECT_TRUE(keld::gui::FocusRectOf(dlg.m_hWnd).IsRectEmpty());
-  gui->PressKey(VK_TAB);
-  CRect focus = keld::gui::FocusRectOf(dlg.m_hWnd);
-  CRect link = InFrame(dlg.m_btnDownload);
-  // Around the text, just outside it.
-  EXPECT_EQ(focus.left, link.left - 2);
-  EXPECT_LE(focus.right, link.right + 2);
-  CClientDC dc(&dlg.m_btnDownload);
-  dc.SelectObject(dlg.m_btnDownload.GetFont());
-  EXPECT_EQ(focus.Width(), dc.GetTextExtent("Go to Download Page").cx + 4);
-  EXPECT_LE(focus.top, link.top);
-  EXPECT_GE(focus.bottom, link.bottom);
-  // Its top edge is drawn: white dashes between dark ones, over the light panel.
-  CRect edge(focus.left, focus.top, focus.right, focus.top + 1);
-  EXPECT_GT(keld::gui::CountFramePixels(dlg.m_hWnd, edge, RGB(255, 255, 255)), focus.Width() / 5);
-  EXPECT_GT(keld::gui::CountFramePixels(dlg.m_hWnd, edge, RGB(32, 32, 32)), focus.Width() / 5);
 }
 
 TEST_F(NotifyTest, DraggingKeepsTheGrabbedPointUnderThePointer) {

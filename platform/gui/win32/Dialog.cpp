@@ -4,6 +4,7 @@
 #include "platform/gui/Dialog.h"
 
 #include "platform/gui/win32/DialogTemplateBlock.h"
+#include "platform/gui/win32/DpiContext.h"
 #include "platform/gui/win32/WindowRouting.h"
 
 #include <OstrelKeld/classlib/ModuleState.h>
@@ -80,6 +81,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   if (m_hWnd) return FALSE;
   m_nIDTemplate = templateId;
   m_pParentWnd = parent;
+  DesignDpiScope units;
   CreationScope scope(this);
   HWND hwnd = CreateDialogParamA(ResourceInstance(), MAKEINTRESOURCE(templateId), OwnerOf(parent, 0), &DialogProc,
                                  reinterpret_cast<LPARAM>(this));
@@ -95,6 +97,7 @@ BOOL CDialog::CreateIndirect(const DLGTEMPLATE_K* dialogTemplate, CWnd* parent) 
 BOOL CDialog::CreateFromTemplate(const DLGTEMPLATE_K* t, CWnd* parent, bool) {
   if (m_hWnd) return FALSE;
   std::vector<DWORD> block = BuildDialogTemplate(*t);
+  DesignDpiScope units;
   CreationScope scope(this);
   HWND hwnd = CreateDialogIndirectParamA(ResourceInstance(), reinterpret_cast<LPCDLGTEMPLATEA>(block.data()),
                                          OwnerOf(parent, t->style), &DialogProc, reinterpret_cast<LPARAM>(this));
@@ -111,6 +114,7 @@ INT_PTR CDialog::DoModal() {
   m_nModalResult = -1;
   INT_PTR result = -1;
   ModalFilter filter;
+  DesignDpiScope units;
   {
     CreationScope scope(this);
     if (m_lpDialogTemplate) {

@@ -1,5 +1,7 @@
 #include "platform/gui/win32/WindowRouting.h"
 
+#include "platform/gui/win32/DpiContext.h"
+
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -71,16 +73,53 @@ void TrackLeave(HWND hwnd, UINT message) {
 }
 
 // A top-level dialog its initialisation did not place (it may have sized it, to
-// its background bitmap) is centred, as on every other window system of ours.
+// its background bitmap) is centred, as on every other window system of ours. A
+// focus its initialisation chose is kept: the dialog manager would move it to the
+// first tab stop.
 LRESULT InitDialog(CWnd* wnd, HWND hwnd, WPARAM wParam, LPARAM lParam) {
   RECT before{};
   GetWindowRect(hwnd, &before);
+  HWND focusBefore = ::GetFocus();
   LRESULT result = wnd->WindowProc(WM_INITDIALOG, wParam, lParam);
   RECT after{};
   if (PermanentObject(hwnd) == wnd && GetWindowRect(hwnd, &after) && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) &&
       after.left == before.left && after.top == before.top)
     wnd->CenterWindow();
+  HWND focus = ::GetFocus();
+  if (result && focus && focus != focusBefore && IsChild(hwnd, focus)) return FALSE;
   return result;
+}
+
+// A static the keyboard can reach (a link, a close mark) answers Enter and Space
+// as a click, as on our other window systems; the dialog manager would give Enter
+// to the default button and Space to nobody.
+bool IsKeyboardLink(HWND hwnd) {
+  char name[8] = "";
+  GetClassNameA(hwnd, name, sizeof name);
+  LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+  return lstrcmpiA(name, "Static") == 0 && (style & WS_TABSTOP);
+}
+
+bool IsClickKey(WPARAM key) { return key == VK_RETURN || key == VK_SPACE; }
+
+bool ClickByKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == WM_GETDLGCODE) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_CHAR) || !IsKeyboardLink(hwnd)) return false;
+    bool click = msg->message == WM_KEYDOWN ? IsClickKey(msg->wParam) : (msg->wParam == ' ' || msg->wParam == '\r');
+    if (!click) return false;
+    result = DLGC_WANTMESSAGE;
+    return true;
+  }
+  if (message == WM_CHAR && (wParam == ' ' || wParam == '\r') && IsKeyboardLink(hwnd)) {
+    result = 0;
+    return true;
+  }
+  if (message != WM_KEYDOWN || !IsClickKey(wParam) || (lParam & (1 << 30)) || !IsKeyboardLink(hwnd)) return false;
+  SendMessageA(::GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), STN_CLICKED),
+               reinterpret_cast<LPARAM>(hwnd));
+  result = 0;
+  return true;
 }
 
 }  // namespace
@@ -170,7 +209,10 @@ LRESULT CALLBACK RoutingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return super ? CallWindowProcA(super, hwnd, message, wParam, lParam)
                  : DefWindowProcA(hwnd, message, wParam, lParam);
   }
+  WindowDpiScope units(hwnd);
   TrackLeave(hwnd, message);
+  LRESULT byKey = 0;
+  if (ClickByKey(hwnd, message, wParam, lParam, byKey)) return byKey;
   if (message == WM_INITDIALOG) return InitDialog(wnd, hwnd, wParam, lParam);
   if (message != WM_NCDESTROY) return wnd->WindowProc(message, wParam, lParam);
   // The last message of the window: after the default processing, the object lets

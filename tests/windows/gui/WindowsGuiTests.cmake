@@ -14,3 +14,4 @@ add_test(NAME gui_real_window_tests
   COMMAND "${PROJECT_SOURCE_DIR}/tools/wine-xvfb-run.sh" "${KELD_WINEPREFIX}-display"
           $<TARGET_FILE:gui_real_window_tests>)
 set_tests_properties(gui_real_window_tests PROPERTIES TIMEOUT 180)
+include(tests/windows/gui/WindowsUiSuites.cmake)
