@@ -116,6 +116,18 @@ inline bool SendAll(SocketHandle s, const std::string& data, const std::atomic<b
   return true;
 }
 
+// Waits, at most 10 s, for the peer to close its end. A client whose request was
+// given up on may still be working on the connection; the program must not end
+// under it.
+inline void AwaitPeerClose(SocketHandle s) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  char buffer[4096];
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!WaitReadable(s, 20)) continue;
+    if (recv(s, buffer, sizeof buffer, 0) <= 0) return;
+  }
+}
+
 }  // namespace loopback
 
 // A TCP socket on 127.0.0.1; with listen the system completes connections that
@@ -245,6 +257,7 @@ private:
       auto done = std::make_shared<std::atomic<bool>>(false);
       m_connections.push_back({std::thread([this, client, done] {
                                  Answer(client);
+                                 loopback::AwaitPeerClose(client);
                                  loopback::CloseSocket(client);
                                  *done = true;
                                }),
@@ -360,7 +373,10 @@ public:
     }
     m_wake.notify_all();
     m_thread.join();
-    for (loopback::SocketHandle s : m_clients) loopback::CloseSocket(s);
+    for (loopback::SocketHandle s : m_clients) {
+      loopback::AwaitPeerClose(s);
+      loopback::CloseSocket(s);
+    }
   }
   std::string BaseURL() const { return m_socket.BaseURL(); }
 
