@@ -134,7 +134,7 @@ inline void AwaitPeerClose(SocketHandle s) {
 // nobody ever answers, without it every connection is refused.
 class LoopbackSocket {
 public:
-  explicit LoopbackSocket(bool listening) {
+  explicit LoopbackSocket(bool listening) : m_listening(listening) {
     loopback::StartSockets();
     m_socket = loopback::OpenSocket();
     sockaddr_in address{};
@@ -147,7 +147,16 @@ public:
       throw std::runtime_error("no loopback socket");
     m_port = ntohs(address.sin_port);
   }
-  ~LoopbackSocket() { loopback::CloseSocket(m_socket); }
+  ~LoopbackSocket() {
+    // Connections nobody answered: their clients may still be waiting on them.
+    while (m_listening && loopback::WaitReadable(m_socket, 0)) {
+      const loopback::SocketHandle client = loopback::AcceptSocket(m_socket);
+      if (client == loopback::kNoSocket) break;
+      loopback::AwaitPeerClose(client);
+      loopback::CloseSocket(client);
+    }
+    loopback::CloseSocket(m_socket);
+  }
   LoopbackSocket(const LoopbackSocket&) = delete;
   LoopbackSocket& operator=(const LoopbackSocket&) = delete;
 
@@ -158,6 +167,7 @@ public:
   }
 
 private:
+  bool m_listening;
   loopback::SocketHandle m_socket = loopback::kNoSocket;
   int m_port = 0;
 };
