@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -38,6 +39,7 @@ namespace loopback {
 using SocketHandle = SOCKET;
 constexpr SocketHandle kNoSocket = INVALID_SOCKET;
 constexpr int kSendFlags = 0;
+constexpr int kDontWait = 0;
 constexpr int kShutSend = SD_SEND;
 inline void CloseSocket(SocketHandle s) { closesocket(s); }
 inline void StartSockets() {
@@ -53,6 +55,11 @@ inline SocketHandle Uninherited(SocketHandle s) {
   return s;
 }
 inline SocketHandle OpenSocket() { return Uninherited(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)); }
+inline void SendWithoutBlocking(SocketHandle s) {
+  u_long on = 1;
+  ioctlsocket(s, FIONBIO, &on);
+}
+inline bool SendWouldBlock() { return WSAGetLastError() == WSAEWOULDBLOCK; }
 inline SocketHandle AcceptSocket(SocketHandle listener) { return Uninherited(accept(listener, nullptr, nullptr)); }
 inline bool WaitReadable(SocketHandle s, int ms) {
   fd_set readable;
@@ -61,33 +68,64 @@ inline bool WaitReadable(SocketHandle s, int ms) {
   timeval wait{ms / 1000, (ms % 1000) * 1000};
   return select(0, &readable, nullptr, nullptr, &wait) > 0;
 }
+inline bool WaitWritable(SocketHandle s, int ms) {
+  fd_set writable;
+  FD_ZERO(&writable);
+  FD_SET(s, &writable);
+  timeval wait{ms / 1000, (ms % 1000) * 1000};
+  return select(0, nullptr, &writable, nullptr, &wait) > 0;
+}
 using AddressLength = int;
 #else
 using SocketHandle = int;
 constexpr SocketHandle kNoSocket = -1;
 constexpr int kSendFlags = MSG_NOSIGNAL;
+constexpr int kDontWait = MSG_DONTWAIT;
 constexpr int kShutSend = SHUT_WR;
 inline void CloseSocket(SocketHandle s) { close(s); }
 inline void StartSockets() {}
 inline SocketHandle OpenSocket() { return socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+inline void SendWithoutBlocking(SocketHandle) {}  // MSG_DONTWAIT per call
+inline bool SendWouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 inline SocketHandle AcceptSocket(SocketHandle listener) { return accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); }
 inline bool WaitReadable(SocketHandle s, int ms) {
   pollfd one{s, POLLIN, 0};
   return poll(&one, 1, ms) > 0;
 }
+inline bool WaitWritable(SocketHandle s, int ms) {
+  pollfd one{s, POLLOUT, 0};
+  return poll(&one, 1, ms) > 0;
+}
 using AddressLength = socklen_t;
 #endif
 
-// Sends all of data unless the peer goes away.
-inline bool SendAll(SocketHandle s, const std::string& data) {
+// Sends all of data unless the peer goes away or stop is set: a client that keeps
+// a large body's connection open must not hold up the server's end.
+inline bool SendAll(SocketHandle s, const std::string& data, const std::atomic<bool>& stop) {
+  SendWithoutBlocking(s);
   std::size_t sent = 0;
   while (sent < data.size()) {
+    if (stop) return false;
+    if (!WaitWritable(s, 20)) continue;
     const int chunk = static_cast<int>(std::min<std::size_t>(data.size() - sent, 1 << 16));
-    const auto n = send(s, data.data() + sent, chunk, kSendFlags);
+    const auto n = send(s, data.data() + sent, chunk, kSendFlags | kDontWait);
+    if (n < 0 && SendWouldBlock()) continue;
     if (n <= 0) return false;
     sent += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Waits, at most 10 s, for the peer to close its end. A client whose request was
+// given up on may still be working on the connection; the program must not end
+// under it.
+inline void AwaitPeerClose(SocketHandle s) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  char buffer[4096];
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!WaitReadable(s, 20)) continue;
+    if (recv(s, buffer, sizeof buffer, 0) <= 0) return;
+  }
 }
 
 }  // namespace loopback
@@ -96,7 +134,7 @@ inline bool SendAll(SocketHandle s, const std::string& data) {
 // nobody ever answers, without it every connection is refused.
 class LoopbackSocket {
 public:
-  explicit LoopbackSocket(bool listening) {
+  explicit LoopbackSocket(bool listening) : m_listening(listening) {
     loopback::StartSockets();
     m_socket = loopback::OpenSocket();
     sockaddr_in address{};
@@ -109,7 +147,16 @@ public:
       throw std::runtime_error("no loopback socket");
     m_port = ntohs(address.sin_port);
   }
-  ~LoopbackSocket() { loopback::CloseSocket(m_socket); }
+  ~LoopbackSocket() {
+    // Connections nobody answered: their clients may still be waiting on them.
+    while (m_listening && loopback::WaitReadable(m_socket, 0)) {
+      const loopback::SocketHandle client = loopback::AcceptSocket(m_socket);
+      if (client == loopback::kNoSocket) break;
+      loopback::AwaitPeerClose(client);
+      loopback::CloseSocket(client);
+    }
+    loopback::CloseSocket(m_socket);
+  }
   LoopbackSocket(const LoopbackSocket&) = delete;
   LoopbackSocket& operator=(const LoopbackSocket&) = delete;
 
@@ -120,6 +167,7 @@ public:
   }
 
 private:
+  bool m_listening;
   loopback::SocketHandle m_socket = loopback::kNoSocket;
   int m_port = 0;
 };
@@ -148,6 +196,8 @@ struct LoopbackReply {
   int status = 200;
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
+  // The body goes on with 'x' for as long as the client reads, under a length of 1 TiB.
+  bool endless = false;
 };
 
 // An HTTP/1.1 server: add handlers, then Start(). Every answer closes its
@@ -178,6 +228,10 @@ public:
   // A handler that always gives status and body.
   void Serve(const std::string& path, int status, const std::string& body) {
     Handle(path, [status, body] { return LoopbackReply{status, body, {}}; });
+  }
+  // A body that begins with start and never ends.
+  void ServeEndless(const std::string& path, const std::string& start) {
+    Handle(path, [start] { return LoopbackReply{200, start, {}, true}; });
   }
   void Redirect(const std::string& path, int status, const std::string& location) {
     Handle(path, [status, location] { return LoopbackReply{status, "", {{"Location", location}}}; });
@@ -213,6 +267,7 @@ private:
       auto done = std::make_shared<std::atomic<bool>>(false);
       m_connections.push_back({std::thread([this, client, done] {
                                  Answer(client);
+                                 loopback::AwaitPeerClose(client);
                                  loopback::CloseSocket(client);
                                  *done = true;
                                }),
@@ -240,12 +295,20 @@ private:
     }
     const LoopbackReply reply = answer ? answer() : LoopbackReply{404, "Not Found", {}};
     std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
-                           "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                           "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                           (reply.endless ? std::string("1099511627776") : std::to_string(reply.body.size())) +
                            "\r\nConnection: close\r\n";
     for (const auto& [name, value] : reply.headers) response += name + ": " + value + "\r\n";
     response += "\r\n";
     response += reply.body;
-    if (loopback::SendAll(client, response)) shutdown(client, loopback::kShutSend);
+    if (!loopback::SendAll(client, response, m_stop)) return;
+    if (reply.endless) {
+      const std::string more(1 << 16, 'x');
+      while (loopback::SendAll(client, more, m_stop)) {
+      }
+      return;
+    }
+    shutdown(client, loopback::kShutSend);
   }
 
   static LoopbackRequest Parse(const std::string& head) {
@@ -320,7 +383,10 @@ public:
     }
     m_wake.notify_all();
     m_thread.join();
-    for (loopback::SocketHandle s : m_clients) loopback::CloseSocket(s);
+    for (loopback::SocketHandle s : m_clients) {
+      loopback::AwaitPeerClose(s);
+      loopback::CloseSocket(s);
+    }
   }
   std::string BaseURL() const { return m_socket.BaseURL(); }
 

@@ -82,6 +82,16 @@ TEST_F(WebCheck, AnswersWhatTheSitePublishes) {
   }
 }
 
+// A site that streams without end: the check reads the first line at the cap and
+// answers at once, however long the transport takes to let go of the connection.
+TEST_F(WebCheck, ReadsTheFirstLineOfABodyThatNeverEnds) {
+  server.ServeEndless("/SW/Endless.txt", "6.0.0.0\n");
+  server.Start();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Check("Endless"), "6.0.0.0");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kBound);
+}
+
 TEST_F(WebCheck, FollowsARedirectToTheVersionFile) {
   server.Redirect("/SW/Moved.txt", 302, "/files/Moved-v6.txt");
   server.Serve("/files/Moved-v6.txt", 200, "6.0.0.0\n");

@@ -5,7 +5,9 @@
 // name lookup that hangs; closing a handle from another thread wakes no call. So a
 // worker thread makes the request, redirects are followed by hand, and the caller
 // waits for the worker no longer than the request bound. A worker that outlasts it
-// ends on its own and frees what it holds.
+// ends on its own and frees what it holds. Closing a request whose body is left
+// unread makes WinInet read the rest first (seconds for a large body on a busy
+// machine), so the answer is handed over before the handles are closed.
 #include <OstrelKeld/classlib/InternetSession.h>
 
 #include <OstrelKeld/classlib/HttpRequestRules.h>
@@ -29,10 +31,23 @@ using Clock = std::chrono::steady_clock;
 // A call that fails this close to the deadline failed on the time-outs we gave it.
 constexpr long kTimeoutSlackMs = 250;
 
-struct HandleCloser {
-  void operator()(void* handle) const { InternetCloseHandle(handle); }
+// The handles a request opened, closed the last first once its answer is out.
+class OpenHandles {
+public:
+  OpenHandles() = default;
+  OpenHandles(const OpenHandles&) = delete;
+  OpenHandles& operator=(const OpenHandles&) = delete;
+  ~OpenHandles() {
+    for (auto handle = m_handles.rbegin(); handle != m_handles.rend(); ++handle) InternetCloseHandle(*handle);
+  }
+  HINTERNET Keep(HINTERNET handle) {
+    if (handle) m_handles.push_back(handle);
+    return handle;
+  }
+
+private:
+  std::vector<HINTERNET> m_handles;
 };
-using Handle = std::unique_ptr<void, HandleCloser>;
 
 // One request: what is asked, and what came of it.
 struct Request {
@@ -160,11 +175,12 @@ std::string HeadersFor(const Request& request, bool sameSite) {
   return joined;
 }
 
-// Makes the request, following redirects; the answer goes into request.
-DWORD Fetch(Request& request) {
-  Handle session(InternetOpenA(request.agent.empty() ? nullptr : request.agent.c_str(), request.accessType,
-                               request.proxy.empty() ? nullptr : request.proxy.c_str(),
-                               request.bypass.empty() ? nullptr : request.bypass.c_str(), 0));
+// Makes the request, following redirects; the answer goes into request, the
+// handles it opens into open.
+DWORD Fetch(Request& request, OpenHandles& open) {
+  HINTERNET session = open.Keep(InternetOpenA(request.agent.empty() ? nullptr : request.agent.c_str(),
+                                              request.accessType, request.proxy.empty() ? nullptr : request.proxy.c_str(),
+                                              request.bypass.empty() ? nullptr : request.bypass.c_str(), 0));
   if (!session) return FailureOf(request);
 
   std::string url = request.url;
@@ -175,34 +191,34 @@ DWORD Fetch(Request& request) {
     if (hop == 0) first = target;
     if (RemainingMs(request) <= 0 || request.abandoned) return ERROR_INTERNET_TIMEOUT;
 
-    SetTimeouts(session.get(), request);
-    Handle connection(InternetConnectA(session.get(), target.host.c_str(), target.port, nullptr, nullptr,
-                                       INTERNET_SERVICE_HTTP, 0, request.context));
+    SetTimeouts(session, request);
+    HINTERNET connection = open.Keep(InternetConnectA(session, target.host.c_str(), target.port, nullptr, nullptr,
+                                                      INTERNET_SERVICE_HTTP, 0, request.context));
     if (!connection) return FailureOf(request);
-    SetTimeouts(connection.get(), request);
+    SetTimeouts(connection, request);
     const char* accept[] = {"*/*", nullptr};
     // Nothing cached or remembered: a second check makes a second request.
     DWORD flags = INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                   INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_AUTH;
     if (target.secure) flags |= INTERNET_FLAG_SECURE;
-    Handle file(HttpOpenRequestA(connection.get(), "GET", target.object.c_str(), nullptr, nullptr, accept, flags,
-                                 request.context));
+    HINTERNET file = open.Keep(HttpOpenRequestA(connection, "GET", target.object.c_str(), nullptr, nullptr, accept,
+                                                flags, request.context));
     if (!file) return FailureOf(request);
-    SetTimeouts(file.get(), request);
+    SetTimeouts(file, request);
     const std::string headers = HeadersFor(request, target.SameSite(first));
-    if (!HttpSendRequestA(file.get(), headers.empty() ? nullptr : headers.c_str(),
+    if (!HttpSendRequestA(file, headers.empty() ? nullptr : headers.c_str(),
                           static_cast<DWORD>(headers.size()), nullptr, 0))
       return FailureOf(request);
 
     DWORD status = 0;
     DWORD length = sizeof status;
-    if (!HttpQueryInfoA(file.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr))
+    if (!HttpQueryInfoA(file, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr))
       return FailureOf(request);
     request.status = status;
     request.finalUrl = url;
     // As on every system: a redirect that cannot be followed is the response, with
     // its body when it names no target, without one past the limit.
-    const std::string location = status >= 300 && status < 400 ? LocationOf(file.get()) : std::string();
+    const std::string location = status >= 300 && status < 400 ? LocationOf(file) : std::string();
     if (!location.empty()) {
       if (hop == CInternetSession::kMaxRedirects) return 0;
       url = Resolve(url, location);
@@ -212,10 +228,12 @@ DWORD Fetch(Request& request) {
     char chunk[8192];
     for (;;) {
       if (request.abandoned || RemainingMs(request) <= 0) return ERROR_INTERNET_TIMEOUT;
-      DWORD read = 0;
-      if (!InternetReadFile(file.get(), chunk, sizeof chunk, &read)) return FailureOf(request);
-      if (read == 0) return 0;
+      // One byte past the cap is enough to know the body goes on.
       const std::size_t room = CInternetSession::kMaxBodyBytes - request.body.size();
+      const DWORD wanted = static_cast<DWORD>(std::min(sizeof chunk, room + 1));
+      DWORD read = 0;
+      if (!InternetReadFile(file, chunk, wanted, &read)) return FailureOf(request);
+      if (read == 0) return 0;
       if (read > room) {
         request.body.append(chunk, room);
         keld::internet::KeepWholeLines(request.body);
@@ -232,12 +250,13 @@ DWORD WINAPI RunRequest(void* parameter) {
     std::unique_ptr<std::shared_ptr<Request>> owner(static_cast<std::shared_ptr<Request>*>(parameter));
     Request& request = **owner;
     pinned = request.pinnedModule;
-    const DWORD error = Fetch(request);
+    OpenHandles open;
+    const DWORD error = Fetch(request, open);
     std::lock_guard<std::mutex> lock(request.mutex);
     request.error = error;
     request.finished = true;
     request.finishedSignal.notify_all();
-  }
+  }  // the handles close here, after the lock is given back
   // The module stays loaded until a worker the caller gave up on has left its code.
   FreeLibraryAndExitThread(pinned, 0);
   return 0;
