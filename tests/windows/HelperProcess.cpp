@@ -1,4 +1,5 @@
 #include "HelperProcess.h"
+#include "UnixPath.h"
 
 #include <fstream>
 #include <sstream>
@@ -12,31 +13,6 @@ bool Exists(const std::string& path) {
   HANDLE find = FindFirstFileA(path.c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return false;
   FindClose(find);
-  return true;
-}
-
-// Wine's own export: the Unix path of a Windows one (freed with HeapFree).
-std::string UnixPath(const std::string& path) {
-  using Convert = char*(__cdecl*)(const wchar_t*);
-  auto convert = reinterpret_cast<Convert>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-  if (!convert) return "";
-  std::wstring wide(path.begin(), path.end());
-  char* unix = convert(wide.c_str());
-  if (!unix) return "";
-  std::string result(unix);
-  HeapFree(GetProcessHeap(), 0, unix);
-  return result;
-}
-
-bool Run(std::string commandLine) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-    return false;
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
   return true;
 }
 
@@ -115,7 +91,7 @@ bool PlantSymbolicLink(const std::string& target, const std::string& link) {
   const size_t cut = link.find_last_of("\\/");
   const std::string unixTarget = UnixPath(target), unixFolder = UnixPath(link.substr(0, cut));
   if (unixTarget.empty() || unixFolder.empty()) return false;
-  if (!Run("/bin/ln -s \"" + unixTarget + "\" \"" + unixFolder + "/" + link.substr(cut + 1) + "\"")) return false;
+  if (!StartNative("/bin/ln -s \"" + unixTarget + "\" \"" + unixFolder + "/" + link.substr(cut + 1) + "\"")) return false;
   // Wine cannot wait for a Unix program: look for its result instead.
   for (int i = 0; i < 500 && !Exists(link); ++i) Sleep(10);
   return Exists(link);
