@@ -115,6 +115,26 @@ private:
   bool m_ran = false;
 };
 
+// The dialog in front of the user while its modal loop runs, or null.
+inline CDialog* ModalDialogInFront() {
+#ifdef _WIN32
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM p) -> BOOL {
+        char name[16] = "";
+        GetClassNameA(w, name, sizeof name);
+        if (!IsWindowVisible(w) || std::string(name) != "#32770") return TRUE;
+        *reinterpret_cast<HWND*>(p) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+#else
+  HWND found = keld::gui::ModalWindow();
+#endif
+  return found ? dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(found)) : nullptr;
+}
+
 class DialogTest : public HeadlessTest {
 protected:
   void SetUp() override {
@@ -165,6 +185,15 @@ protected:
     SetForegroundWindow(dialog.m_hWnd);
 #endif
     gui->Pump();
+  }
+  // A click at a screen point from inside a modal loop: the headless loop takes
+  // it from its queue, real windows get it from the system at once.
+  void ClickInModalLoop(CPoint screenPoint, int button = 1) {
+#ifdef _WIN32
+    gui->Click(screenPoint.x, screenPoint.y, button);
+#else
+    gui->QueueClick(screenPoint.x, screenPoint.y, button);
+#endif
   }
   // A left press at one client point and its release at another.
   void PressRelease(const CWnd& wnd, CPoint press, CPoint release) {
