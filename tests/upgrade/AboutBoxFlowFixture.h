@@ -3,6 +3,9 @@
 #ifndef KELD_TESTS_UPGRADE_ABOUTBOXFLOWFIXTURE_H
 #define KELD_TESTS_UPGRADE_ABOUTBOXFLOWFIXTURE_H
 
+// Before anything that brings in windows.h: the sockets header must come first.
+#include "LoopbackServers.h"
+
 #include "tests/ui/DialogTestSupport.h"
 #ifndef _WIN32
 #include "tests/os/ElfImage.h"
@@ -13,7 +16,6 @@
 #include "res/ResourceIds.h"
 
 #include "LocalTime.h"
-#include "LoopbackServers.h"
 
 #include <OstrelKeld/classlib/OleDateTime.h>
 

@@ -20,9 +20,10 @@ protected:
     std::string shown = "nothing";
     ModalDriver driver([&] {
       CDialog* dialog = ModalDialogInFront();
-      if (!dialog) return;
+      if (!dialog) return false;
       shown = Describe(*dialog);
       dialog->EndDialog(IDCANCEL);
+      return true;
     });
     RunModal([&] { (host ? host : &module)->AboutBox(splash, nullptr); });
     EXPECT_TRUE(driver.Ran());
@@ -44,10 +45,11 @@ protected:
     bool clicked = false;
     ModalDriver driver([&] {
       auto* notify = dynamic_cast<CUpgradeNotify*>(ModalDialogInFront());
-      if (!notify) return;
+      if (!notify) return false;
       CPoint centre = where(*notify).CenterPoint();
       clicked = true;
       ClickInModalLoop(OnScreen(*notify, centre.x, centre.y), button);
+      return true;
     });
     // Had the click missed, the modal loop would wait for ever: the headless
     // backend ends the test, real windows the run's time-out.
