@@ -87,6 +87,9 @@ if(KELD_BUILD_TESTS)
   enable_testing()
   include(KeldGoogleTestSources)
   include(GoogleTest)
+  # The suites that touch shared files run once more as an unprivileged user, with a
+  # prefix of its own (tools/run-as-user.sh; skipped with code 77 unless run as root).
+  set(KELD_RUN_AS_USER "${PROJECT_SOURCE_DIR}/tools/run-as-user.sh" 65534 "${CMAKE_BINARY_DIR}/as-user-65534")
   include(tests/windows/gui/WindowsGuiTests.cmake)
   # Discovery runs each program under Wine once at build time; a warm prefix answers
   # in well under a second, a fresh one is made by the first of them.
@@ -96,9 +99,6 @@ if(KELD_BUILD_TESTS)
     keld_set_warnings(${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 60)
   endfunction()
-  # The suites that touch shared files run once more as an unprivileged user, with a
-  # prefix of its own (tools/run-as-user.sh; skipped with code 77 unless run as root).
-  set(KELD_RUN_AS_USER "${PROJECT_SOURCE_DIR}/tools/run-as-user.sh" 65534 "${CMAKE_BINARY_DIR}/as-user-65534")
   keld_add_windows_test(classlib_tests
     tests/classlib/StringTest.cpp
     tests/classlib/ArrayTest.cpp

@@ -93,11 +93,41 @@ public:
   int cancels = 0;
 };
 
+// The dialog in front of the user while its modal loop runs, or null; with
+// shownOnly false also one the system has not shown yet.
+inline CDialog* ModalDialogInFront(bool shownOnly = true) {
+#ifdef _WIN32
+  struct Search {
+    bool shownOnly;
+    HWND found;
+  } search{shownOnly, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        char name[16] = "";
+        GetClassNameA(w, name, sizeof name);
+        if (std::string(name) != "#32770" || (s->shownOnly && !IsWindowVisible(w))) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  HWND found = search.found;
+#else
+  (void)shownOnly;
+  HWND found = keld::gui::ModalWindow();
+#endif
+  return found ? dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(found)) : nullptr;
+}
+
 // Runs a step inside whatever modal loop is running, on the loop's first idle
-// moment after its first paint: a hidden window's 1 ms timer.
+// moment after its first paint: a hidden window's 1 ms timer. A step that returns
+// false (its window not on screen yet) is tried again on the next tick, up to
+// `tries` times; then the dialog in front is ended, so that a step that never
+// happens fails the test instead of leaving the loop waiting for ever.
 class ModalDriver : public CWnd {
 public:
-  explicit ModalDriver(std::function<void()> step) : m_step(std::move(step)) {
+  explicit ModalDriver(std::function<bool()> step, int tries = 500) : m_step(std::move(step)), m_tries(tries) {
     CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
     SetTimer(1, 1);
   }
@@ -106,12 +136,18 @@ public:
 protected:
   void OnTimer(UINT_PTR id) override {
     KillTimer(id);
-    m_ran = true;
-    m_step();
+    if (m_step()) {
+      m_ran = true;
+    } else if (--m_tries > 0) {
+      SetTimer(1, 1);
+    } else if (CDialog* dialog = ModalDialogInFront(false)) {
+      dialog->EndDialog(IDCANCEL);
+    }
   }
 
 private:
-  std::function<void()> m_step;
+  std::function<bool()> m_step;
+  int m_tries;
   bool m_ran = false;
 };
 
@@ -165,6 +201,15 @@ protected:
     SetForegroundWindow(dialog.m_hWnd);
 #endif
     gui->Pump();
+  }
+  // A click at a screen point from inside a modal loop: the headless loop takes
+  // it from its queue, real windows get it from the system at once.
+  void ClickInModalLoop(CPoint screenPoint, int button = 1) {
+#ifdef _WIN32
+    gui->Click(screenPoint.x, screenPoint.y, button);
+#else
+    gui->QueueClick(screenPoint.x, screenPoint.y, button);
+#endif
   }
   // A left press at one client point and its release at another.
   void PressRelease(const CWnd& wnd, CPoint press, CPoint release) {

@@ -3,6 +3,7 @@
 # screen resolution given, with a stand-in xdg-open on PATH (Wine hands web pages
 # to winebrowser, which starts xdg-open) that writes down the page it was given.
 # Usage: tests/windows/gui/ui-suite.sh PREFIX DPIS PROGRAM.exe [ARGS...]
+#   PREFIX "-": $KELD_WINEPREFIX-ui, e.g. the second user's own (tools/run-as-user.sh).
 #   DPIS   comma-separated resolutions, e.g. 96 or 96,120,144,192; each run sets
 #          the prefix's LogPixels and tells the suite (KELD_TEST_DPI) to expect it.
 set -euo pipefail
@@ -13,6 +14,7 @@ fi
 prefix="$1"
 dpis="$2"
 shift 2
+[[ "$prefix" != - ]] || prefix="${KELD_WINEPREFIX:?}-ui"
 tools="$(cd "$(dirname "$0")/../../../tools" && pwd)"
 
 scratch="$(mktemp -d)"
