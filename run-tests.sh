@@ -10,8 +10,8 @@ cd "$(dirname "$0")"
 preset="${1:-default}"
 if [[ "$preset" == windows ]]; then
   # The last run's servers first: they would still be writing into the prefixes.
-  tools/wine-stop.sh build-windows/wineprefix-display build-windows/wineprefix-ui build-windows/wineprefix-keldhost build-windows/wineprefix \
-    build-windows/as-user-65534/wineprefix build-windows/as-user-65534/wineprefix-ui
+  # Every prefix of the last run, the second user's too (anything else is skipped).
+  tools/wine-stop.sh build-windows/wineprefix* build-windows/as-user-65534/wineprefix*
   # The real-window suite's prefix of its own is made afresh as well.
   rm -rf build-windows/wineprefix-display build-windows/wineprefix-display.lock build-windows/wineprefix-display.log
   # And the ui suites' (they set its screen resolution).
