@@ -105,6 +105,7 @@ ended_within "$pid" 20 || fail "startup exited $?"
 rm -f "$opened_file"
 
 # A loopback site that publishes version 9.0.0.0 of the program.
+rm -f "$host_log"  # the splash's output says nothing of the site
 mkdir -p "$scratch/site/SW"
 printf '9.0.0.0\r\n' >"$scratch/site/SW/KELD TEST BENCH.txt"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
