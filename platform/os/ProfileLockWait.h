@@ -11,10 +11,11 @@
 enum class ProfileLockAttempt { Taken, Busy, Failed };
 enum class ProfileLockResult { Taken, TimedOut, Failed };
 
-// Calls tryLock until it takes the lock or fails. progress gives a value that
+// Both try the lock until they take it or it fails. progress gives a value that
 // changes whenever a holder publishes (a folder's change time, say): while it
 // changes the holders are making progress and the wait goes on.
-// A lock that can only be tried is polled in short steps.
+
+// A lock that can only be tried: tryLock is polled in short steps.
 ProfileLockResult WaitForProfileLock(const std::function<ProfileLockAttempt()>& tryLock,
                                      const std::function<std::uint64_t()>& progress);
 
