@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -79,6 +80,33 @@ TEST_F(ProfileWin32Test, AHeldLockMakesWritesFailInTimeAndReadsGoOn) {
   EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "DEBUG", "FILE", File().c_str()));
   EXPECT_EQ(TempTree::ReadFile(File()), "[RootKey]\r\nW0=39814\r\nDEBUG=FILE\r\n");
   EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"}) << "no temporary or lock file left";
+}
+
+// A holder that hands the lock back and asks for it again in one step (as a busy
+// writer of another program may) leaves no gap to catch: a waiting writer is next
+// at the release and is not starved until the bound.
+TEST_F(ProfileWin32Test, AWaitingWriterGetsTheLockAtTheNextRelease) {
+  const std::string lockName = ProfileWritersLockName(File().c_str());
+  HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> stop{false};
+  std::thread holder([&] {
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, lockName.c_str());
+    SetEvent(held);
+    while (!stop) {
+      Sleep(20);
+      SignalObjectAndWait(mutex, mutex, INFINITE, FALSE);
+    }
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+  });
+  ASSERT_EQ(WaitForSingleObject(held, 5000), WAIT_OBJECT_0);
+  const BOOL written = KeldWritePrivateProfileString("RootKey", "W0", "7", File().c_str());
+  const DWORD error = GetLastError();
+  stop = true;
+  holder.join();
+  CloseHandle(held);
+  EXPECT_TRUE(written) << "error " << error;
+  EXPECT_EQ(Get("W0"), "7");
 }
 
 // A writer killed while it held the lock leaves it abandoned, not held.

@@ -33,6 +33,19 @@ writes=(Keld W0 39814
 queries=(KELD w0  keld DEBUG  Keld quoted  Keld EQUALS  keld spaced  'site policy' URL  Keld gone  Keld Missing  Keld -)
 expected=$'39815\nFILE\na quoted value\na=b;c\nspaced  value\nhttp://example.invalid/x?a=1\n\n\nW0|Debug|Quoted|Equals|Spaced|Gone|'
 
+# A write the checks depend on: a failure stops the run with what the writer said
+# (its error code) instead of ending it silently.
+step() {  # name command...
+  local name=$1 output status=0
+  shift
+  output=$("$@" 2>&1) || status=$?
+  if ((status)); then
+    echo "FAIL: $name (exit $status)"
+    printf '%s\n' "$output"
+    exit 1
+  fi
+}
+
 check() {  # name actual wanted
   if [[ "$2" != "$3" ]]; then
     echo "FAIL: $1"
@@ -44,8 +57,8 @@ check() {  # name actual wanted
 }
 
 windows_file="$work/by-windows.ini" linux_file="$work/by-linux.ini"
-windows write "$(wine_path "$windows_file")" "${writes[@]}" >/dev/null
-linux write "$linux_file" "${writes[@]}" >/dev/null
+step "the Windows build writes its file" windows write "$(wine_path "$windows_file")" "${writes[@]}"
+step "the Linux build writes its file" linux write "$linux_file" "${writes[@]}"
 
 check "the Windows build writes the bytes the Linux build writes" "$(od -c "$windows_file")" "$(od -c "$linux_file")"
 check "the file has CRLF line ends" "$(head -c 8 "$linux_file" | od -An -c | tr -s ' ')" " [ K e l d ] \r \n"
@@ -65,8 +78,8 @@ check "the system reads an edited LF file alike" "$(windows sysread "$(wine_path
 check "an edited LF file reads as the first section of a name says" "$linux_edited" "$edited_expected"
 
 # Each build changes a key in the other's file: the rest stays as it was.
-windows write "$(wine_path "$linux_file")" Keld Debug POPUP >/dev/null
-linux write "$windows_file" Keld Debug POPUP >/dev/null
+step "the Windows build rewrites the Linux build's file" windows write "$(wine_path "$linux_file")" Keld Debug POPUP
+step "the Linux build rewrites the Windows build's file" linux write "$windows_file" Keld Debug POPUP
 check "a rewrite by either build leaves the same bytes" "$(od -c "$windows_file")" "$(od -c "$linux_file")"
 
 if ((failures)); then

@@ -192,8 +192,10 @@ public:
     m_mutex.Reset(mutex ? mutex : INVALID_HANDLE_VALUE);
     return error;
   }
-  ProfileLockAttempt TryTake(DWORD& error) {
-    switch (::WaitForSingleObject(m_mutex.Get(), 0)) {
+  // Waits on the mutex itself: the system gives it to a waiter at its release,
+  // where a poller could lose every release to the others.
+  ProfileLockAttempt Take(DWORD waitMs, DWORD& error) {
+    switch (::WaitForSingleObject(m_mutex.Get(), waitMs)) {
       case WAIT_OBJECT_0:
       case WAIT_ABANDONED:  // its holder was killed; what it published is whole
         m_owned = true;
@@ -272,7 +274,8 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
   DWORD error = g_locking ? lock.Open(LockName(folderInfo, name.base)) : ERROR_SUCCESS;
   if (error != ERROR_SUCCESS) return Fail(error);
   if (g_locking) {
-    switch (WaitForProfileLock([&] { return lock.TryTake(error); }, [&] { return FolderChange(name.folder); })) {
+    const auto take = [&](unsigned long ms) { return lock.Take(ms, error); };
+    switch (WaitOnProfileLock(take, [&] { return FolderChange(name.folder); })) {
       case ProfileLockResult::Taken: break;
       case ProfileLockResult::Failed: return Fail(error);
       case ProfileLockResult::TimedOut: return Fail(ERROR_SHARING_VIOLATION);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const DLGTEMPLATE_K kTemplate = {WS_POPUP | DS_SETFONT, 0, 0, 0, 150, 80, "", 8, FW_NORMAL, "MS Shell Dlg", nullptr, 0};
@@ -40,6 +42,8 @@ protected:
     m_hBackground = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_PROBE));
     SetWindowPos(nullptr, 0, 0, 300, 160, SWP_NOMOVE | SWP_NOZORDER);
     SetTimer(1, 10);
+    // As on a busy machine: the first tick is due before the dialog is shown.
+    Sleep(50);
     SetTimer(99, 8000);  // a run nothing ends gives a code no case expects
     return TRUE;
   }
@@ -51,16 +55,26 @@ protected:
       EndDialog(-99);
       return;
     }
-    if (GetUpdateRect(m_hWnd, nullptr, FALSE)) return;  // not painted yet
-    KillTimer(1);
+    // A modal dialog is shown only once its loop finds the queue empty: on a busy
+    // machine this timer is due first. A hidden window has no update region and
+    // reads CLR_INVALID, so wait for it to be on screen and painted.
+    if (!::IsWindowVisible(m_hWnd) || GetUpdateRect(m_hWnd, nullptr, FALSE)) return;
+    GetWindowRect(&before);
+    const CPoint grab(before.left + 150, before.top + 100);
+    if (::WindowFromPoint(grab) != m_hWnd) return;
     CClientDC dc(this);
+    COLORREF read[2][3];
     for (int row = 0; row < 2; ++row)
-      for (int col = 0; col < 3; ++col) cells[row][col] = dc.GetPixel(50 + 100 * col, 40 + 80 * row);
+      for (int col = 0; col < 3; ++col) {
+        read[row][col] = dc.GetPixel(50 + 100 * col, 40 + 80 * row);
+        if (read[row][col] == CLR_INVALID) return;
+      }
+    KillTimer(1);
+    std::copy(&read[0][0], &read[0][0] + 6, &cells[0][0]);
     keyedOut = dc.GetPixel(5, 5);
     logo = dc.GetPixel(15, 5);
     // A drag from inside the picture, then (on its release) a right click.
-    GetWindowRect(&before);
-    MovePointerTo(CPoint(before.left + 150, before.top + 100));
+    MovePointerTo(grab);
     Press(MOUSEEVENTF_LEFTDOWN, 0);
     MovePointerTo(CPoint(before.left + 150 + dragBy.x, before.top + 100 + dragBy.y));
     Press(MOUSEEVENTF_LEFTUP, 0);

@@ -54,7 +54,7 @@ texts_at_places "$bitmaps/bitmap-4016.png" absent <<<"$new_version_texts"
 on_text() { awk -v n="$1" '$1 == n { print $2 + 15, int($3 + $5 / 2) }' <<<"$2"; }
 
 fresh_tree about
-host about &
+host about >"$host_log" 2>&1 &
 pid=$!
 about=$(window_named "About Keld Test Bench") || fail "no about box"
 park_pointer "$about"
@@ -86,7 +86,7 @@ ended_within "$pid" 10 || fail "about exited $?"
 rm -f "$opened_file"
 
 fresh_tree splash
-host startup &
+host startup >"$host_log" 2>&1 &
 pid=$!
 splash=$(window_named "Keld Test Bench") || fail "no splash"
 park_pointer "$splash"
@@ -105,33 +105,48 @@ ended_within "$pid" 20 || fail "startup exited $?"
 rm -f "$opened_file"
 
 # A loopback site that publishes version 9.0.0.0 of the program.
+rm -f "$host_log"  # the splash's output says nothing of the site
 mkdir -p "$scratch/site/SW"
 printf '9.0.0.0\r\n' >"$scratch/site/SW/KELD TEST BENCH.txt"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$scratch/site" >/dev/null 2>&1 &
 site=$!
 export KELD_WEB_BASE_URL="http://127.0.0.1:$port" no_proxy=127.0.0.1
-for _ in $(seq 50); do
-  python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
-  sleep 0.1
-done
+# A start-up checks once, within its own bound: the site must already answer with
+# the version, or keldhost would rightly show no window and the test say nothing
+# of why. A busy machine may take seconds to start the server.
+python3 - "$KELD_WEB_BASE_URL/SW/KELD%20TEST%20BENCH.txt" <<'PY' || fail "the loopback site did not publish 9.0.0.0 within 30 s"
+import sys, time, urllib.request
+deadline = time.monotonic() + 30
+while True:
+    try:
+        if urllib.request.urlopen(sys.argv[1], timeout=2).read().startswith(b"9.0.0.0"):
+            break
+    except OSError:
+        pass
+    if time.monotonic() > deadline:
+        sys.exit(1)
+    time.sleep(0.1)
+PY
 
-# Waits up to 30 s for keldhost's visible 500x286 window; its id.
+# Waits up to 30 s for keldhost's ($1) visible 500x286 window; its id. A keldhost
+# that ended first fails at once, with what it said.
 new_version_window() {
   local id=""
   for _ in $(seq 1 150); do
     for id in $(DISPLAY=":$display" xdotool search --onlyvisible --class keldhost 2>/dev/null); do
       [[ "$(size_of "$id")" == 500x286 ]] && { echo "$id"; return 0; }
     done
+    kill -0 "$1" 2>/dev/null || fail "keldhost ended without a 500x286 new-version window"
     sleep 0.2
   done
   fail "no 500x286 new-version window"
 }
 
 fresh_tree remind
-host startup &
+host startup >"$host_log" 2>&1 &
 pid=$!
-notify=$(new_version_window)
+notify=$(new_version_window "$pid")
 park_pointer "$notify"
 picture="$shots/wine-new-version$suffix.png"
 painted_like "$notify" "$picture" "$docs/new-version.png"
@@ -145,9 +160,9 @@ w0=$(host get W0 | tr -d '\r')
 [[ ! -e "$opened_file" ]] || fail "Remind Me Later opened $(cat "$opened_file")"
 
 fresh_tree download
-host startup &
+host startup >"$host_log" 2>&1 &
 pid=$!
-notify=$(new_version_window)
+notify=$(new_version_window "$pid")
 park_pointer "$notify"
 DISPLAY=":$display" xdotool mousemove --window "$notify" 400 164 click 1
 ended_within "$pid" 10 || fail "startup exited $? after Go to Download Page"

@@ -38,7 +38,17 @@ printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$opened_file" >"$scratch/bin/
 chmod +x "$scratch/bin/xdg-open"
 export PATH="$scratch/bin:$PATH"
 
-fail() { echo "keldhost windows: $*" >&2; exit 1; }
+# What the keldhost started last said (started with >"$host_log" 2>&1), shown
+# with a failure.
+host_log="$scratch/keldhost.log"
+fail() {
+  echo "keldhost windows: $*" >&2
+  if [[ -s "$host_log" ]]; then
+    echo "keldhost said:" >&2
+    cat "$host_log" >&2
+  fi
+  exit 1
+}
 # Waits up to 30 s for a visible window named $1; its id.
 window_named() {
   DISPLAY=":$display" timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
