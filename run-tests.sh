@@ -11,7 +11,10 @@ preset="${1:-default}"
 if [[ "$preset" == windows ]]; then
   # The last run's servers first: they would still be writing into the prefixes.
   # Every prefix of the last run, the second user's too (anything else is skipped).
-  tools/wine-stop.sh build-windows/wineprefix* build-windows/as-user-65534/wineprefix*
+  stop_servers() { tools/wine-stop.sh build-windows/wineprefix* build-windows/as-user-65534/wineprefix*; }
+  stop_servers
+  # And this run's, once it is over: their servers stay up a quarter of an hour.
+  trap stop_servers EXIT
   # The real-window suite's prefix of its own is made afresh as well.
   rm -rf build-windows/wineprefix-display build-windows/wineprefix-display.lock build-windows/wineprefix-display.log
   # And the ui suites' (they set its screen resolution).

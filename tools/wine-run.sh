@@ -88,10 +88,11 @@ fi
 # away from our output and our lock, and keep the server a while so the next test
 # finds it. A server found alive may be counting down its idle time: one that ends
 # between this check and the program's start takes the program with it before it
-# prints a word. The idle time is far longer than any stall of a loaded machine
-# between the two, and a whole run never leaves a prefix idle that long.
+# prints a word. Now that the window suites keep a run in other prefixes for
+# minutes, the server waits a quarter of an hour, longer than any run;
+# run-tests.sh ends the servers when it is done.
 if ! "$wineserver" -k0 2>/dev/null; then
-  "$wineserver" -p60 </dev/null >/dev/null 2>&1 9>&- || true
+  "$wineserver" -p900 </dev/null >/dev/null 2>&1 9>&- || true
   "$wine64" wineboot.exe </dev/null >/dev/null 2>&1 9>&- || true
 fi
 exec 9>&-
