@@ -97,4 +97,24 @@ if ! "$wineserver" -k0 2>/dev/null; then
 fi
 exec 9>&-
 
-exec "$wine64" "$@"
+# Now and then, on a busy machine, wine64 ends at once with a failure and without
+# a word (Wine's messages are off) - sooner than Wine can load any program. Such
+# a start is made once more, and written down beside the prefix; a program that
+# really ran is never run twice. The program gets our stdin and our signals.
+exec 3<&0
+for attempt in 1 2; do
+  started=$(date +%s%N)
+  "$wine64" "$@" <&3 3<&- &
+  child=$!
+  trap 'kill -TERM "$child" 2>/dev/null || true' TERM INT HUP
+  status=0
+  wait "$child" || status=$?
+  while kill -0 "$child" 2>/dev/null; do
+    status=0
+    wait "$child" || status=$?
+  done
+  trap - TERM INT HUP
+  ran_ms=$((($(date +%s%N) - started) / 1000000))
+  ((status != 0 && ran_ms < 30 && attempt == 1)) || exit "$status"
+  echo "$(date -u +%FT%TZ) $1: status $status after $ran_ms ms, started once more" >>"$prefix.launches.log"
+done
