@@ -7,7 +7,9 @@
 // waits for the worker no longer than the request bound. A worker that outlasts it
 // ends on its own and frees what it holds. Closing a request whose body is left
 // unread makes WinInet read the rest first (seconds for a large body on a busy
-// machine), so the answer is handed over before the handles are closed.
+// machine), so the answer to a cut body is handed over before the handles are
+// closed. Any other answer waits for the close: a program that ends while a worker
+// is still inside WinInet crashes on its way out under Wine.
 #include <OstrelKeld/classlib/InternetSession.h>
 
 #include <OstrelKeld/classlib/HttpRequestRules.h>
@@ -37,8 +39,10 @@ public:
   OpenHandles() = default;
   OpenHandles(const OpenHandles&) = delete;
   OpenHandles& operator=(const OpenHandles&) = delete;
-  ~OpenHandles() {
+  ~OpenHandles() { CloseAll(); }
+  void CloseAll() {
     for (auto handle = m_handles.rbegin(); handle != m_handles.rend(); ++handle) InternetCloseHandle(*handle);
+    m_handles.clear();
   }
   HINTERNET Keep(HINTERNET handle) {
     if (handle) m_handles.push_back(handle);
@@ -68,6 +72,7 @@ struct Request {
   DWORD error = 0;
   DWORD status = 0;
   std::string body;
+  bool bodyCut = false;  // the server had more to send than the cap
   std::string finalUrl;
 };
 
@@ -237,6 +242,7 @@ DWORD Fetch(Request& request, OpenHandles& open) {
       if (read > room) {
         request.body.append(chunk, room);
         keld::internet::KeepWholeLines(request.body);
+        request.bodyCut = true;
         return 0;
       }
       request.body.append(chunk, read);
@@ -252,11 +258,12 @@ DWORD WINAPI RunRequest(void* parameter) {
     pinned = request.pinnedModule;
     OpenHandles open;
     const DWORD error = Fetch(request, open);
+    if (!request.bodyCut) open.CloseAll();
     std::lock_guard<std::mutex> lock(request.mutex);
     request.error = error;
     request.finished = true;
     request.finishedSignal.notify_all();
-  }  // the handles close here, after the lock is given back
+  }  // a cut body's handles close here, after the lock is given back
   // The module stays loaded until a worker the caller gave up on has left its code.
   FreeLibraryAndExitThread(pinned, 0);
   return 0;
