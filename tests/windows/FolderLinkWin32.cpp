@@ -8,11 +8,7 @@
 #include <thread>
 
 bool PlantFolderLink(const std::string& target, const std::string& link) {
-  const std::size_t cut = link.find_last_of("\\/");
-  if (cut == std::string::npos) return false;
-  const std::string from = UnixPath(target), folder = UnixPath(link.substr(0, cut));
-  if (from.empty() || folder.empty()) return false;
-  if (!StartNative("Z:\\bin\\ln -s -- \"" + from + "\" \"" + folder + "/" + link.substr(cut + 1) + "\"")) return false;
+  if (!StartUnixLink(target, link)) return false;
   // The link shows once ln has made it.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < end) {

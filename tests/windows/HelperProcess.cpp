@@ -87,11 +87,7 @@ bool PlantSymbolicLink(const std::string& target, const std::string& link) {
   if (CreateSymbolicLinkA(link.c_str(), target.c_str(), flags | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
       Exists(link))
     return true;
-  // The link's own folder converts; its last part is added by hand, as it does not exist yet.
-  const size_t cut = link.find_last_of("\\/");
-  const std::string unixTarget = UnixPath(target), unixFolder = UnixPath(link.substr(0, cut));
-  if (unixTarget.empty() || unixFolder.empty()) return false;
-  if (!StartNative("/bin/ln -s \"" + unixTarget + "\" \"" + unixFolder + "/" + link.substr(cut + 1) + "\"")) return false;
+  if (!StartUnixLink(target, link)) return false;
   // Wine cannot wait for a Unix program: look for its result instead.
   for (int i = 0; i < 500 && !Exists(link); ++i) Sleep(10);
   return Exists(link);

@@ -33,4 +33,15 @@ inline bool StartNative(std::string commandLine) {
   return true;
 }
 
+// Starts the Unix ln beside Wine to make LINK (a Windows path whose folder exists)
+// point at TARGET: Wine's CreateSymbolicLinkA makes nothing. The caller waits for
+// the link to show.
+inline bool StartUnixLink(const std::string& target, const std::string& link) {
+  const std::size_t cut = link.find_last_of("\\/");
+  if (cut == std::string::npos) return false;
+  const std::string from = UnixPath(target), folder = UnixPath(link.substr(0, cut));
+  if (from.empty() || folder.empty()) return false;
+  return StartNative("Z:\\bin\\ln -s -- \"" + from + "\" \"" + folder + "/" + link.substr(cut + 1) + "\"");
+}
+
 #endif
