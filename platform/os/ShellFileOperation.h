@@ -70,9 +70,9 @@ struct FolderMoveOptions {
   // Told of each one that could not get it (the caller is not its owner, say).
   void (*notShared)(const char* path, DWORD error, void* context) = nullptr;
   // Told of each moved file that keeps its own access on purpose, as the move never
-  // widens it: one with other names (a hard link to a file elsewhere), or one whose
-  // access the family's programs did not give (not readable by every user; on
-  // Windows an access list of its own).
+  // widens it: one with other names (a hard link to a file elsewhere), or, on POSIX
+  // systems, one not readable by every user. (On Windows a file's own access list
+  // is kept without a word: the family's programs give every file one.)
   void (*keptAccess)(const char* path, KeptAccess why, void* context) = nullptr;
   void* context = nullptr;
   // When entries stay on purpose and nothing failed, the source folder is renamed

@@ -102,9 +102,10 @@ struct Mover {
     DWORD failure = InheritMovedFileAccess(path.c_str(), &access);
     if (failure) {
       if (options.notShared) options.notShared(path.c_str(), failure, options.context);
-    } else if (access != MovedFileAccess::Inherited && options.keptAccess) {
-      options.keptAccess(path.c_str(), access == MovedFileAccess::OtherNames ? KeptAccess::OtherNames : KeptAccess::OwnAccess,
-                         options.context);
+    } else if (access == MovedFileAccess::OtherNames && options.keptAccess) {
+      // An access list of its own is what the family's programs give their files
+      // here: kept without a word.
+      options.keptAccess(path.c_str(), KeptAccess::OtherNames, options.context);
     }
   }
 
@@ -151,14 +152,12 @@ void Mover::MoveFile(const std::string& from, const std::string& to) {
 void Mover::CopyAcross(const std::string& from, const std::string& to) {
   // A copy would be a new file with the folder's access: one with other names or
   // an access list of its own stays where it is.
-  if (options.shareMoved) {
-    MovedFileAccess access = MovedFileAccess::OwnAccess;
-    DWORD error = JudgeMovedFileAccess(from.c_str(), &access);
-    if (error && !IsGone(error)) Failed(error);
-    if (error || access != MovedFileAccess::Inherited) {
-      if (!error) special = true;
-      return;
-    }
+  MovedFileAccess access = MovedFileAccess::OwnAccess;
+  DWORD error = JudgeMovedFileAccess(from.c_str(), &access);
+  if (error && !IsGone(error)) Failed(error);
+  if (error || access != MovedFileAccess::Inherited) {
+    if (!error) special = true;
+    return;
   }
   const std::string temporary = FolderOfPath(to.c_str()).str() + "." + PathFindFileNameA(to.c_str()) + ".move-" +
                                 std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());

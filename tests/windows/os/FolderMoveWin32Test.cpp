@@ -127,18 +127,32 @@ std::string DaclOf(const std::string& path) {
   return text;
 }
 
-// A file only its owner may use, made with an access list of its own.
-bool WriteRestricted(const std::string& path, const std::string& text) {
+// The user this test runs as, as a string SID.
+std::string UserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return "";
+  BYTE buffer[256];
+  DWORD size = 0;
+  std::string result;
+  char* text = nullptr;
+  if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+      ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
+    result = text;
+    LocalFree(text);
+  }
+  CloseHandle(token);
+  return result;
+}
+
+// Gives the file an access list of its own: only this user may use it.
+bool Restrict(const std::string& path) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;FA;;;OW)", SDDL_REVISION_1, &descriptor, nullptr))
+  const std::string sddl = "D:P(A;;FA;;;" + UserSid() + ")";
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
     return false;
-  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const bool set = SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, descriptor);
   LocalFree(descriptor);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
-  return CloseHandle(file) && ok;
+  return set;
 }
 
 }  // namespace
@@ -149,20 +163,21 @@ TEST(WindowsFolderMove, AMoveNeverReplacesAFilesOwnAccessOrALinkedFiles) {
   WinTempFolder temp;
   const std::string from = temp.Path("former"), to = temp.Path("new"), outside = temp.Path("outside.key");
   ASSERT_TRUE(CreateDirectoryA(from.c_str(), nullptr));
-  ASSERT_TRUE(WriteRestricted(outside, "a secret"));
+  Write(outside, "a secret");
   ASSERT_TRUE(CreateHardLinkA((from + "\\linked.ini").c_str(), outside.c_str(), nullptr)) << GetLastError();
-  ASSERT_TRUE(WriteRestricted(from + "\\own.ini", "its own"));
+  Write(from + "\\own.ini", "its own");
+  ASSERT_TRUE(Restrict(outside)) << GetLastError();
+  ASSERT_TRUE(Restrict(from + "\\own.ini")) << GetLastError();
   const std::string outsideBefore = DaclOf(outside), ownBefore = DaclOf(from + "\\own.ini");
 
   FolderMoveOptions options;
   options.shareMoved = true;
-  static int otherNames = 0, ownAccess = 0;
-  options.keptAccess = [](const char*, KeptAccess why, void*) { ++(why == KeptAccess::OtherNames ? otherNames : ownAccess); };
+  static int otherNames = 0;
+  options.keptAccess = [](const char*, KeptAccess why, void*) { otherNames += why == KeptAccess::OtherNames; };
   FolderMoveResult moved = MoveFolderContents(from.c_str(), to.c_str(), options);
   EXPECT_EQ(moved.code, 0);
   EXPECT_EQ(DaclOf(outside), outsideBefore);
   EXPECT_EQ(DaclOf(to + "\\own.ini"), ownBefore);
   EXPECT_EQ(Read(to + "\\linked.ini"), "a secret");
-  EXPECT_EQ(otherNames, 1);
-  EXPECT_EQ(ownAccess, 1);
+  EXPECT_EQ(otherNames, 1) << "the link is traced";
 }
