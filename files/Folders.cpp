@@ -96,6 +96,13 @@ void TraceNotShared(const char* path, DWORD error, void*) {
   CKeldModule::SpecialDebugLogToFile(line);
 }
 
+void TraceKeptAccess(const char* path, KeptAccess why, void*) {
+  CString line;
+  line.Format("%s keeps its own access: %s", path,
+              why == KeptAccess::OtherNames ? "it has other names" : "it is not open to every user");
+  CKeldModule::SpecialDebugLogToFile(line);
+}
+
 }  // namespace
 
 namespace {
@@ -121,12 +128,14 @@ void MoveFormerSettingsFolder(const CString& newFolder) {
   std::string former = root.str();
   if (!IsFolderToMove(AppendFormerSettingsFolder(former).c_str())) return;
 
-  // Moved settings must stay writable for every user, as new ones are. Files
-  // that clash with the new folder's are kept under another name, so that they
-  // are neither lost nor tried again (and traced) on every settings access.
+  // Moved settings must stay writable for every user, as new ones are, but a move
+  // never opens a file to more users than could read it. Files that clash with the
+  // new folder's are kept under another name, so that they are neither lost nor
+  // tried again (and traced) on every settings access.
   FolderMoveOptions options;
   options.shareMoved = true;
   options.notShared = TraceNotShared;
+  options.keptAccess = TraceKeptAccess;
   options.leftoverName = kUnmovedSettingsFolder;
   FolderMoveResult result = MoveFolderContents(former.c_str(), newFolder, options);
   if (result.code != 0) {

@@ -43,9 +43,10 @@ BOOL KeldWritePrivateProfileSection(const char* section, const char* text, const
 // The primitive under every write above: reads the file's bytes (empty when it
 // does not exist), lets edit change them, and publishes the result under the lock.
 // edit returns false to leave the file as it is. Shared-folder safety (no symlink
-// or hard link followed, mode 0666 and the ACL kept, another user's file in a
-// sticky folder rewritten in place under a rollback journal) is applied here, so
-// other INI editors use it too. The lock is flock on the folder itself; the text
+// or hard link followed, the mode, owner and ACL of the file replaced kept and a
+// new file in a shared folder made 0666, another user's file in a sticky folder
+// rewritten in place under a rollback journal) is applied here, so other INI
+// editors use it too. The lock is flock on the folder itself; the text
 // given to edit is the file's bytes as stored (use the rules of
 // platform/os/ProfileParser.h to change them).
 BOOL RewriteProfileFile(const char* fileName, const std::function<bool(std::string&)>& edit);

@@ -59,12 +59,21 @@ typedef SHFILEOPSTRUCTA* LPSHFILEOPSTRUCTA;
 extern "C" int SHFileOperationA(LPSHFILEOPSTRUCTA operation);
 #endif
 
-// The same move, with what this system can add to it.
+enum class KeptAccess { OtherNames, OwnAccess };
+
+// The same move, with what this system can add to it. A file with other names is
+// never copied (across file systems): a copy would be a new file with the text of
+// one elsewhere. It stays in the source.
 struct FolderMoveOptions {
   // Moved files and the folders the move makes get shared access (SharedAccessMode.h).
   bool shareMoved = false;
   // Told of each one that could not get it (the caller is not its owner, say).
   void (*notShared)(const char* path, DWORD error, void* context) = nullptr;
+  // Told of each moved file that keeps its own access on purpose, as the move never
+  // widens it: one with other names (a hard link to a file elsewhere), or, on POSIX
+  // systems, one not readable by every user. (On Windows a file's own access list
+  // is kept without a word: the family's programs give every file one.)
+  void (*keptAccess)(const char* path, KeptAccess why, void* context) = nullptr;
   void* context = nullptr;
   // When entries stay on purpose and nothing failed, the source folder is renamed
   // to the first free one of this name, name.2, ... name.9 beside it, so that it is

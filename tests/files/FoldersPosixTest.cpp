@@ -78,7 +78,7 @@ TEST_F(FormerSettings, AHardLinkToAFileElsewhereKeepsItsMode) {
   ClearTrace();
   CKeldModule::GetKeldFDir();
   EXPECT_EQ(ModeOf(tree.Path("private/key")), 0600u);
-  EXPECT_EQ(Trace(), "Shared access could not be given to " + New("KEY.keldf") + ", error 5\r\n\r\n");
+  EXPECT_EQ(Trace(), New("KEY.keldf") + " keeps its own access: it has other names\r\n\r\n");
 }
 
 TEST_F(FormerSettings, AnotherUserMovesRootsFilesAndTracesTheModesItCannotShare) {
@@ -127,4 +127,73 @@ TEST_F(SettingsReads, AFileAnotherProcessCreatedIsRead) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(Read(), "45000");
+}
+
+// Root's file that another user renamed into the former folder, or a second name
+// of a root-only file there, each moved by root: neither is opened to the other
+// user, by a rename or by a copy across file systems.
+TEST_F(FormerSettings, TheMoveNeverOpensARestrictedFileToOtherUsers) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as a second user";
+  struct Case {
+    const char* what;
+    bool hardLink;  // else renamed in by the other user
+    bool across;
+  } cases[] = {
+      {"renamed in by another user", false, false},
+      {"renamed in by another user, copied across file systems", false, true},
+      {"a hard link, copied across file systems", true, true},
+  };
+  fs::permissions(tree.Root(), fs::perms(0755));
+  fs::permissions(tree.Path("appdata"), fs::perms(0755));
+  const std::string root = tree.Path(std::string("appdata/") + kCompany);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(New());
+    fs::remove_all(root);
+    ASSERT_FALSE(CKeldModule::GetKeldFDir().IsEmpty());  // the shared folders, as root made them
+    const std::string secret = c.hardLink ? tree.Path("private/key") : root + "/secret";
+    TempTree::WriteFile(secret, "root's secret");
+    fs::permissions(secret, fs::perms(0600));
+    if (c.hardLink) {
+      fs::create_directories(Former());
+      fs::create_hard_link(secret, Former("KEY.keldf"));
+    } else {
+      ASSERT_EQ(RunAsUser(kNobody, [&] {
+                  return mkdir(Former().c_str(), 0777) == 0 && rename(secret.c_str(), Former("KEY.keldf").c_str()) == 0
+                             ? 0 : 1;
+                }), 0);
+    }
+    ClearTrace();
+    if (c.across) SetFileOperationRenameForTesting(RenameAcrossDevices);
+    CKeldModule::GetKeldFDir();
+    SetFileOperationRenameForTesting(nullptr);
+
+    if (c.hardLink) {
+      EXPECT_FALSE(fs::exists(New("KEY.keldf"))) << "a file with other names is not copied";
+      EXPECT_EQ(ModeOf(secret), 0600u);
+      EXPECT_EQ(TempTree::ReadFile(root + "/KeldF.unmoved/KEY.keldf"), "root's secret");
+    } else {
+      EXPECT_EQ(ModeOf(New("KEY.keldf")), 0600u);
+      EXPECT_EQ(TempTree::ReadFile(New("KEY.keldf")), "root's secret");
+      EXPECT_NE(Trace().find(New("KEY.keldf") + " keeps its own access: it is not open to every user\r\n"),
+                std::string::npos) << Trace();
+    }
+    for (const std::string& file : {New("KEY.keldf"), secret})
+      EXPECT_EQ(RunAsUser(kNobody, [&] { return open(file.c_str(), O_RDONLY) < 0 ? 0 : 1; }), 0) << file;
+  }
+}
+
+TEST_F(SettingsReads, ARewriteKeepsTheModeAndOwnerOfTheFileItReplaces) {
+  ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Brakvell", "W0", "44000"));
+  const std::string file = New("BRK.keldf");
+  ASSERT_EQ(ModeOf(file), 0666u) << "a new file gets shared access";
+  fs::permissions(file, fs::perms(0600));
+  const uid_t owner = geteuid() == 0 ? 4242 : geteuid();
+  ASSERT_EQ(chown(file.c_str(), owner, owner), 0);
+  ASSERT_TRUE(module.SetRegistryTHISAPPExternal("Brakvell", "W0", "45000"));
+  EXPECT_EQ(Read(), "45000");
+  EXPECT_EQ(ModeOf(file), 0600u);
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, owner);
 }

@@ -10,17 +10,18 @@
 
 constexpr uid_t kNobody = 65534;
 
-// The child's pid; body's result is its exit code.
-inline pid_t ForkAsNobody(const std::function<int()>& body) {
+// The child's pid, the child running as uid (with the same gid, no other groups);
+// body's result is its exit code.
+inline pid_t ForkAsUser(uid_t uid, const std::function<int()>& body) {
   pid_t pid = fork();
   if (pid == 0) {
-    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-        setresuid(kNobody, kNobody, kNobody) != 0)
-      _exit(120);
+    if (setgroups(0, nullptr) != 0 || setresgid(uid, uid, uid) != 0 || setresuid(uid, uid, uid) != 0) _exit(120);
     _exit(body());
   }
   return pid;
 }
+
+inline pid_t ForkAsNobody(const std::function<int()>& body) { return ForkAsUser(kNobody, body); }
 
 // Its exit code, or 128 + the signal that ended it.
 inline int WaitForChild(pid_t pid) {
@@ -29,6 +30,7 @@ inline int WaitForChild(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-inline int RunAsNobody(const std::function<int()>& body) { return WaitForChild(ForkAsNobody(body)); }
+inline int RunAsUser(uid_t uid, const std::function<int()>& body) { return WaitForChild(ForkAsUser(uid, body)); }
+inline int RunAsNobody(const std::function<int()>& body) { return RunAsUser(kNobody, body); }
 
 #endif

@@ -202,7 +202,7 @@ TEST_F(ProfileFaultTest, KeepsTheOldFilesAcl) {
   acl_free(copied);
   struct stat st;
   ASSERT_EQ(stat(File().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0666u);
+  EXPECT_EQ(st.st_mode & 0777, 0664u) << "the mode it had, in a shared folder too";
 }
 
 // A real full disk: a small tmpfs, filled up.

@@ -181,6 +181,58 @@ TEST_F(ProfileJournalTest, TornStaleAndForeignJournalsAreNotApplied) {
   }
 }
 
+// Whatever another user plants at the journal's name keeps every in-place write of
+// the file out. A write by root, or by the file's owner in a sticky folder of
+// their own, clears it away without following it, and in-place writes work again.
+TEST_F(ProfileJournalTest, AWriteByRootOrTheOwnerClearsWhatIsPlantedAtTheJournal) {
+  constexpr uid_t kOwner = 4242, kInPlaceWriter = 4343;
+  const std::string target = m_tree.Path("appdata/target");
+  TempTree::WriteFile(target, "root's");
+  struct Plant {
+    const char* what;
+    std::function<bool(const std::string&)> make;
+    bool keptAside;  // renamed aside whole rather than removed
+  } plants[] = {
+      {"an empty folder", [](const std::string& at) { return mkdir(at.c_str(), 0755) == 0; }, false},
+      {"a folder of the planter's own files",
+       [](const std::string& at) {
+         if (mkdir(at.c_str(), 0755) != 0 || mkdir((at + "/inner").c_str(), 0700) != 0) return false;
+         TempTree::WriteFile(at + "/inner/mine", "planter's");
+         return true;
+       },
+       true},
+      {"a FIFO", [](const std::string& at) { return mkfifo(at.c_str(), 0666) == 0; }, false},
+      {"a symlink", [&](const std::string& at) { return symlink(target.c_str(), at.c_str()) == 0; }, false},
+  };
+  auto write = [&](uid_t uid, const char* key) {
+    return RunAsUser(uid, [&] { return KeldWritePrivateProfileString("RootKey", key, "new", File().c_str()) ? 0 : 1; });
+  };
+  for (const uid_t clearer : {uid_t{0}, kOwner}) {
+    for (const Plant& plant : plants) {
+      SCOPED_TRACE(std::string(plant.what) + (clearer ? ", the owner's write" : ", root's write"));
+      for (const auto& entry : fs::directory_iterator(Folder())) fs::remove_all(entry.path());
+      Store(kOld);
+      ASSERT_EQ(chown(File().c_str(), clearer, clearer), 0);
+      ASSERT_EQ(chown(Folder().c_str(), clearer, clearer), 0);
+      ASSERT_EQ(RunAsNobody([&] { return plant.make(Journal()) ? 0 : 1; }), 0);
+      ASSERT_EQ(write(kInPlaceWriter, "K"), 1) << "the plant should keep the in-place writer out";
+
+      EXPECT_EQ(write(clearer, "W0"), 0);
+      struct stat left;
+      EXPECT_NE(lstat(Journal().c_str(), &left), 0) << "something still stands at the journal's name";
+      EXPECT_EQ(write(kInPlaceWriter, "K"), 0);
+      EXPECT_EQ(Get("K"), "new");
+      EXPECT_EQ(TempTree::ReadFile(target), "root's");
+      std::set<std::string> aside = Entries();
+      aside.erase("app.keldf");
+      ASSERT_EQ(aside.size(), plant.keptAside ? 1u : 0u);
+      if (plant.keptAside) {
+        EXPECT_EQ(TempTree::ReadFile(Folder() + "/" + *aside.begin() + "/inner/mine"), "planter's");
+      }
+    }
+  }
+}
+
 // Random kills of a writer that keeps rewriting another user's file in place.
 TEST_F(ProfileJournalTest, RandomKillsLeaveTheOldOrTheNewFileWhole) {
   const std::string padding(128 * 1024, 'p');

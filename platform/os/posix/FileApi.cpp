@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr mode_t kSharedFolderMode = 0777;
-constexpr mode_t kSharedFileMode = 0666;
-
 bool IsSharedAccess(LPSECURITY_ATTRIBUTES attributes) {
   if (!attributes || !attributes->lpSecurityDescriptor) return false;
   auto* descriptor = static_cast<const SECURITY_DESCRIPTOR*>(attributes->lpSecurityDescriptor);

@@ -5,9 +5,9 @@
 #include "platform/os/Profile.h"
 #include "platform/os/ProfileFileNames.h"
 #include "platform/os/ProfileLockWait.h"
+#include "platform/os/SharedAccessMode.h"
 #include "platform/os/posix/ProfileJournal.h"
 
-#include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -18,7 +18,6 @@
 #include <dirent.h>
 #include <new>
 #include <utility>
-#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -37,14 +36,6 @@ int SystemRename(int dirFd, const char* from, const char* to) {
 const ProfileFileCalls kSystemCalls = {SystemOpenTemp, SystemWrite, SystemFsync, SystemRename};
 ProfileFileCalls g_calls = kSystemCalls;
 bool g_locking = true;
-
-constexpr mode_t kSharedFileMode = 0666;
-// A file in a folder that not everyone may write (an administrator's, such as a
-// site policy under /etc) is not a shared file: it keeps its own mode, and a new one
-// is made writable by its owner only.
-constexpr mode_t kPrivateFileMode = 0644;
-
-bool IsSharedFolder(const struct stat& folder) { return (folder.st_mode & S_IWOTH) != 0; }
 
 BOOL Fail(int error) {
   SetLastErrorFromErrno(error);
@@ -112,18 +103,6 @@ void RemoveStaleTemporaries(int dirFd, const std::string& base) {
       ::unlinkat(dirFd, entry->d_name, 0);
   }
   ::closedir(dir);
-}
-
-bool CopyAcl(int from, int to) {
-  acl_t acl = ::acl_get_fd(from);
-  if (!acl) return errno == ENOTSUP || errno == ENOSYS;
-  bool ok = true;
-  // A minimal ACL is just the mode, which is set explicitly anyway.
-  if (::acl_equiv_mode(acl, nullptr) == 1) ok = ::acl_set_fd(to, acl) == 0;
-  int saved = errno;
-  ::acl_free(acl);
-  errno = saved;
-  return ok;
 }
 
 // Whether this process may write the file, as the kernel judges it (owner, groups,
@@ -284,12 +263,10 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
     return Fail(error);
   };
   if (!WriteAll(out.Get(), bytes.data(), bytes.size())) return abandon(errno);
-  // The old file's extra rights go with it; the mode is set after, umask or not.
-  if (oldFd.Valid() && !CopyAcl(oldFd.Get(), out.Get())) return abandon(errno);
-  const mode_t mode = IsSharedFolder(folder) ? kSharedFileMode
-                      : oldFd.Valid()        ? (old.st_mode & 07777)
-                                             : kPrivateFileMode;
-  if (::fchmod(out.Get(), mode) != 0) return abandon(errno);
+  // A rewrite never widens the file it replaces; only a new file gets shared access.
+  // Set after the write, umask or not.
+  if (oldFd.Valid() ? !KeepFileAccess(oldFd.Get(), old, out.Get()) : !SetNewFileAccess(out.Get(), folder))
+    return abandon(errno);
   if (g_calls.fsync(out.Get()) != 0) return abandon(errno);
   if (out.Release() != 0) return abandon(errno);
 

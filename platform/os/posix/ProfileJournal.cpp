@@ -1,7 +1,11 @@
 #include "platform/os/posix/ProfileJournal.h"
 
+#include "platform/os/SharedAccessMode.h"
+
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <sys/random.h>
 
 namespace {
 
@@ -79,6 +83,24 @@ bool Remove(int dirFd, const std::string& name) {
   return false;
 }
 
+// A folder planted at the journal's name, which would keep every in-place write
+// out. An empty one is removed; one with entries is renamed aside whole, as
+// walking it would mean working through whatever tree the planter chose (and
+// fails where its inner folders are the planter's only), while a rename is one
+// step that follows nothing and loses nothing.
+void ClearPlantedFolder(int dirFd, const std::string& name) {
+  if (::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) == 0 || (errno != ENOTEMPTY && errno != EEXIST)) return;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::uint64_t random = 0;
+    if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+      random = static_cast<std::uint64_t>(::getpid()) * 6364136223846793005ULL + static_cast<std::uint64_t>(attempt);
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.planted", static_cast<unsigned long long>(random));
+    if (::renameat2(dirFd, name.c_str(), dirFd, (name + suffix).c_str(), RENAME_NOREPLACE) == 0 || errno != EEXIST)
+      return;
+  }
+}
+
 // The old text back in place, in the very file the journal names.
 bool Restore(int dirFd, const std::string& base, const struct stat& file, const std::string& old) {
   CFd fd(::openat(dirFd, base.c_str(), O_WRONLY | kSafeOpen));
@@ -114,9 +136,17 @@ bool RecoverProfileJournal(int dirFd, const std::string& base) {
     case Kind::Valid:
       return Restore(dirFd, base, file, old) && Remove(dirFd, name);
     default: {
-      // Torn, stale or planted: it applies to nothing. A folder is left alone.
+      // Torn, stale or planted: it applies to nothing, and whatever stands there
+      // keeps in-place writers out. Nothing at the name is followed. A folder is
+      // cleared by the file's owner or root only; the kernel still decides (in a
+      // sticky folder another user's entry goes only for root or the folder's owner).
       struct stat st;
-      if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) Remove(dirFd, name);
+      if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return true;
+      if (!S_ISDIR(st.st_mode)) {
+        Remove(dirFd, name);
+      } else if (::geteuid() == 0 || (haveFile && file.st_uid == ::geteuid())) {
+        ClearPlantedFolder(dirFd, name);
+      }
       return true;
     }
   }
@@ -125,9 +155,7 @@ bool RecoverProfileJournal(int dirFd, const std::string& base) {
 bool CProfileJournal::Begin(int dirFd, const std::string& base, const struct stat& file, const std::string& old) {
   m_dirFd = dirFd;
   m_name = ProfileJournalName(base);
-  // Readable by whoever may read the file; writable by others only when they may
-  // write the file too, so nobody gains a way into it.
-  const mode_t mode = (file.st_mode & S_IWOTH) ? 0666 : ((file.st_mode & 0444) | S_IWUSR);
+  const mode_t mode = CompanionFileMode(file);
   m_fd.Reset(::openat(dirFd, m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kSafeOpen, mode));
   if (m_fd.Valid()) {
     ::fchmod(m_fd.Get(), mode);  // whatever the umask

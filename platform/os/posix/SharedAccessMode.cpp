@@ -14,8 +14,11 @@
 
 namespace {
 
-constexpr mode_t kSharedFolderMode = 0777;
-constexpr mode_t kSharedFileMode = 0666;
+// A file in a folder that not everyone may write (an administrator's, such as a
+// site policy under /etc) is not a shared file.
+constexpr mode_t kPrivateFileMode = 0644;
+// What the family's programs give files others read: readable by group and other.
+constexpr mode_t kReadableByAll = S_IRGRP | S_IROTH;
 const char kSharedDefaultAcl[] = "u::rwx,g::rwx,o::rwx";
 
 // The path of an open descriptor, through which path-only calls reach the very
@@ -65,6 +68,48 @@ bool HasSharedFolderAccess(int folderFd, unsigned* mode) {
   acl_free(found);
   if (wanted) acl_free(wanted);
   return same;
+}
+
+bool MayShareMovedFile(const struct stat& file) {
+  return S_ISREG(file.st_mode) && file.st_nlink == 1 && (file.st_mode & kReadableByAll) == kReadableByAll;
+}
+
+namespace {
+
+// The file's extra rights go with it; a minimal ACL is just the mode, set anyway.
+bool CopyAcl(int from, int to) {
+  acl_t acl = acl_get_fd(from);
+  if (!acl) return NoAclsHere(errno) || errno == ENOSYS;
+  bool ok = true;
+  if (acl_equiv_mode(acl, nullptr) == 1) ok = acl_set_fd(to, acl) == 0;
+  int saved = errno;
+  acl_free(acl);
+  errno = saved;
+  return ok;
+}
+
+}  // namespace
+
+bool KeepFileAccess(int fromFd, const struct stat& from, int toFd) {
+  // Owner first, as a change of owner clears bits the mode below sets. Only root
+  // gives another user's file back to its owner; a member of the file's group
+  // still gives the group back.
+  if (fchown(toFd, from.st_uid, from.st_gid) != 0 && fchown(toFd, static_cast<uid_t>(-1), from.st_gid) != 0) {
+    // Stays the writer's, with the mode the file had.
+  }
+  if (!CopyAcl(fromFd, toFd)) return false;
+  // A set-id bit would make the writer's own copy of a text another user chose a
+  // program that runs as the writer.
+  return fchmod(toFd, from.st_mode & 0777) == 0;
+}
+
+bool SetNewFileAccess(int fileFd, const struct stat& folder) {
+  if (folder.st_mode & S_IWOTH) return fchmod(fileFd, kSharedFileMode) == 0;
+  return fchmod(fileFd, kPrivateFileMode) == 0;
+}
+
+unsigned CompanionFileMode(const struct stat& file) {
+  return (file.st_mode & S_IWOTH) ? kSharedFileMode : ((file.st_mode & 0444) | S_IWUSR);
 }
 
 FolderRepair RepairSharedFolderA(const char* path, unsigned* oldMode, DWORD* error) {

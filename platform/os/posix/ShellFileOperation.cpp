@@ -69,19 +69,26 @@ struct Mover {
     if (!ok && options.notShared) options.notShared(path.c_str(), Win32ErrorFromErrno(errno), options.context);
   }
 
+  // A moved file (fd, as it is now) gets shared access only where that widens
+  // nothing; any other keeps its mode, and the caller is told.
+  void ShareFile(int fd, const struct stat& now, const std::string& path) {
+    if (!options.shareMoved) return;
+    if (MayShareMovedFile(now)) {
+      Share(fd, false, path);
+    } else if (options.keptAccess) {
+      options.keptAccess(path.c_str(), now.st_nlink != 1 ? KeptAccess::OtherNames : KeptAccess::OwnAccess,
+                         options.context);
+    }
+  }
+
   // The moved file, found again through the destination without following: what
-  // now stands at its name gets shared access only when it is the file moved. A
-  // file with other names (a hard link to a file elsewhere) keeps its mode.
+  // now stands at its name is judged only when it is the file moved.
   void ShareMovedFile(int toDir, const char* name, const struct stat& moved, const std::string& path) {
     if (!options.shareMoved) return;
     Descriptor fd(openat(toDir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat now {};
     if (!fd.ok() || fstat(fd.get(), &now) != 0 || now.st_dev != moved.st_dev || now.st_ino != moved.st_ino) return;
-    if (now.st_nlink != 1) {
-      if (options.notShared) options.notShared(path.c_str(), ERROR_ACCESS_DENIED, options.context);
-      return;
-    }
-    Share(fd.get(), false, path);
+    ShareFile(fd.get(), now, path);
   }
 
   void MoveEntries(int fromDir, int toDir, const std::string& toPath, int depth);
@@ -163,8 +170,10 @@ void Mover::CopyAcross(int fromDir, int toDir, const char* name, const struct st
     if (errno != ENOENT) Failed(errno);
     return;
   }
-  if (!S_ISREG(opened.st_mode) || opened.st_ino != info.st_ino || opened.st_dev != info.st_dev) {
-    special = true;  // swapped since it was examined: left alone
+  // Swapped since it was examined, or a second name of a file elsewhere: left alone.
+  if (!S_ISREG(opened.st_mode) || opened.st_ino != info.st_ino || opened.st_dev != info.st_dev ||
+      opened.st_nlink != 1) {
+    special = true;
     return;
   }
   std::string temporary = TemporaryName(name);
@@ -180,7 +189,9 @@ void Mover::CopyAcross(int fromDir, int toDir, const char* name, const struct st
     if (fchown(out.get(), opened.st_uid, opened.st_gid) != 0) {
       // Only root may give the file its owner back; it stays the mover's.
     }
-    ok = fchmod(out.get(), opened.st_mode & 07777) == 0 && fsync(out.get()) == 0;
+    // Never a set-id bit: a copy the mover could not give back to its owner would
+    // be the mover's program.
+    ok = fchmod(out.get(), opened.st_mode & 0777) == 0 && fsync(out.get()) == 0;
   }
   int error = errno;
   if (!ok) {
@@ -194,7 +205,7 @@ void Mover::CopyAcross(int fromDir, int toDir, const char* name, const struct st
     if (error == EEXIST) clash = true; else Failed(error);
     return;
   }
-  Share(out.get(), false, path);
+  ShareFile(out.get(), opened, path);
   struct stat now {};
   if (fstatat(fromDir, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == opened.st_ino &&
       now.st_dev == opened.st_dev && unlinkat(fromDir, name, 0) != 0)

@@ -13,4 +13,16 @@ enum class SharedEntry { File, Folder };
 // is and *alreadyShared set.
 DWORD ApplySharedAccess(const char* path, SharedEntry kind, bool* alreadyShared = nullptr);
 
+enum class MovedFileAccess { Inherited, OtherNames, OwnAccess };
+
+// A file moved into a shared folder takes what its new folder hands down, but only
+// where all it had was handed down by the folder it came from: a file with other
+// names (a hard link to a file elsewhere) or with an access list of its own
+// (protected, or holding entries of its own) keeps it, so that a move never widens
+// a file's access. Refused as above for a reparse point; ERROR_SUCCESS with
+// *access saying which it was.
+DWORD InheritMovedFileAccess(const char* path, MovedFileAccess* access);
+// The same judgement of a file, changing nothing.
+DWORD JudgeMovedFileAccess(const char* path, MovedFileAccess* access);
+
 #endif

@@ -94,12 +94,19 @@ struct Mover {
     if (!error) error = e ? e : ERROR_GEN_FAILURE;
   }
 
-  // What now stands at the moved file's name gets the shared access list, unless
-  // it is a reparse point.
+  // What now stands at the moved file's name inherits from its new folder, unless
+  // it is a reparse point or that would widen its access (InheritMovedFileAccess).
   void ShareMovedFile(const std::string& path) {
     if (!options.shareMoved) return;
-    DWORD failure = ApplySharedAccess(path.c_str(), SharedEntry::File);
-    if (failure && options.notShared) options.notShared(path.c_str(), failure, options.context);
+    MovedFileAccess access = MovedFileAccess::OwnAccess;
+    DWORD failure = InheritMovedFileAccess(path.c_str(), &access);
+    if (failure) {
+      if (options.notShared) options.notShared(path.c_str(), failure, options.context);
+    } else if (access == MovedFileAccess::OtherNames && options.keptAccess) {
+      // An access list of its own is what the family's programs give their files
+      // here: kept without a word.
+      options.keptAccess(path.c_str(), KeptAccess::OtherNames, options.context);
+    }
   }
 
   void MoveEntries(const std::string& from, const std::string& to, int depth);
@@ -143,6 +150,15 @@ void Mover::MoveFile(const std::string& from, const std::string& to) {
 // The file's bytes under a temporary name beside the destination, published
 // whole where its name is free, then the source removed.
 void Mover::CopyAcross(const std::string& from, const std::string& to) {
+  // A copy would be a new file with the folder's access: one with other names or
+  // an access list of its own stays where it is.
+  MovedFileAccess access = MovedFileAccess::OwnAccess;
+  DWORD error = JudgeMovedFileAccess(from.c_str(), &access);
+  if (error && !IsGone(error)) Failed(error);
+  if (error || access != MovedFileAccess::Inherited) {
+    if (!error) special = true;
+    return;
+  }
   const std::string temporary = FolderOfPath(to.c_str()).str() + "." + PathFindFileNameA(to.c_str()) + ".move-" +
                                 std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
   if (!CopyFileExA(from.c_str(), temporary.c_str(), nullptr, nullptr, nullptr,

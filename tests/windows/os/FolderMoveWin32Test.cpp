@@ -3,6 +3,9 @@
 
 #include "WinTempFolder.h"
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -100,4 +103,81 @@ TEST(WindowsFolderMove, PlantedFolderLinksAreLeftWhereTheyStand) {
   EXPECT_EQ(moved.code, static_cast<int>(ERROR_CANT_RESOLVE_FILENAME));
   EXPECT_FALSE(Exists(tree + "\\other"));
   EXPECT_EQ(Read(outside + "\\secret.ini"), "elsewhere");
+}
+
+namespace {
+
+// The access list of what stands at path, as SDDL.
+std::string DaclOf(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "missing";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  std::string text = "unreadable";
+  char* sddl = nullptr;
+  if (GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr, nullptr,
+                      &descriptor) == ERROR_SUCCESS &&
+      ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                           &sddl, nullptr)) {
+    text = sddl;
+    LocalFree(sddl);
+  }
+  if (descriptor) LocalFree(descriptor);
+  CloseHandle(file);
+  return text;
+}
+
+// The user this test runs as, as a string SID.
+std::string UserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return "";
+  BYTE buffer[256];
+  DWORD size = 0;
+  std::string result;
+  char* text = nullptr;
+  if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+      ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
+    result = text;
+    LocalFree(text);
+  }
+  CloseHandle(token);
+  return result;
+}
+
+// Gives the file an access list of its own: only this user may use it.
+bool Restrict(const std::string& path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const std::string sddl = "D:P(A;;FA;;;" + UserSid() + ")";
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+    return false;
+  const bool set = SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, descriptor);
+  LocalFree(descriptor);
+  return set;
+}
+
+}  // namespace
+
+// A hard link in the former folder to a restricted file elsewhere, and a file with
+// an access list of its own: the move leaves both lists as they were.
+TEST(WindowsFolderMove, AMoveNeverReplacesAFilesOwnAccessOrALinkedFiles) {
+  WinTempFolder temp;
+  const std::string from = temp.Path("former"), to = temp.Path("new"), outside = temp.Path("outside.key");
+  ASSERT_TRUE(CreateDirectoryA(from.c_str(), nullptr));
+  Write(outside, "a secret");
+  ASSERT_TRUE(CreateHardLinkA((from + "\\linked.ini").c_str(), outside.c_str(), nullptr)) << GetLastError();
+  Write(from + "\\own.ini", "its own");
+  ASSERT_TRUE(Restrict(outside)) << GetLastError();
+  ASSERT_TRUE(Restrict(from + "\\own.ini")) << GetLastError();
+  const std::string outsideBefore = DaclOf(outside), ownBefore = DaclOf(from + "\\own.ini");
+
+  FolderMoveOptions options;
+  options.shareMoved = true;
+  static int otherNames = 0;
+  options.keptAccess = [](const char*, KeptAccess why, void*) { otherNames += why == KeptAccess::OtherNames; };
+  FolderMoveResult moved = MoveFolderContents(from.c_str(), to.c_str(), options);
+  EXPECT_EQ(moved.code, 0);
+  EXPECT_EQ(DaclOf(outside), outsideBefore);
+  EXPECT_EQ(DaclOf(to + "\\own.ini"), ownBefore);
+  EXPECT_EQ(Read(to + "\\linked.ini"), "a secret");
+  EXPECT_EQ(otherNames, 1) << "the link is traced";
 }
