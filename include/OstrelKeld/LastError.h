@@ -4,7 +4,7 @@
 /// which GetLastError gives until the thread's next failing system or library
 /// call. Each call's reference says which codes it leaves; a call that succeeds
 /// may leave any code behind, so read it only after a failure. On Windows these
-/// are the system's own functions from <windows.h>; elsewhere the library
+/// are the system's own functions from `<windows.h>`; elsewhere the library
 /// provides them with the same shape and the same code numbers.
 #ifndef OSTRELKELD_LASTERROR_H
 #define OSTRELKELD_LASTERROR_H
