@@ -31,9 +31,9 @@ class CWnd;
 /// - Paths use the system's separator ("/" on Linux, "\" on Windows); a folder
 ///   path ends in one, except GetAllUsersDir's. An empty path means the folder is
 ///   not available.
-/// - The settings writes (SetRegistryTHISAPPExternal and every Set... that
-///   stores a setting, CheckKeldFPermissions, CreateAndWritePrivateProfile...)
-///   fail with these codes: 32 ERROR_SHARING_VIOLATION (another writer held the
+/// - The settings writes (SetRegistryTHISAPPExternal, SetCheckForUpgrade,
+///   SetCheckForUpgradeExternal, SetLogModesExternal, CheckKeldFPermissions,
+///   CreateAndWritePrivateProfileString and ...Section) fail with these codes: 32 ERROR_SHARING_VIOLATION (another writer held the
 ///   file's lock for 2 seconds), 223 ERROR_FILE_TOO_LARGE (the file is over
 ///   1 MiB), 5 ERROR_ACCESS_DENIED (the file or folder may not be written, is
 ///   read-only, has a second hard link or is not a plain file), 87
