@@ -1,6 +1,8 @@
 // The per-application settings: "%s%s.keldf" in the settings folder, one file per
 // store name, every value in section "RootKey". Nothing is kept in memory.
 #include <OstrelKeld/KeldModule.h>
+// With the library's own declarations below: the two must agree.
+#include <OstrelKeld/LastError.h>
 
 #include "files/FolderLayout.h"
 #include "files/SharedAccess.h"
@@ -31,6 +33,13 @@ void ShowAndTrace(const char* format, const CString& key, const CString& value) 
   text.Format(format, key.GetString(), value.GetString());
   CKeldModule::SpecialDebugMessageBox(text);
   CKeldModule::SpecialDebugLogToFile(text);
+}
+
+// An application without a settings file (not in the catalogue, or the
+// placeholder) is the caller's mistake, not the file system's.
+bool NoStore() {
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return false;
 }
 
 }  // namespace
@@ -68,7 +77,7 @@ CString CKeldModuleApp::ReadStoreValue(CString storeName, CString section, CStri
 
 bool CKeldModuleApp::WriteStoreValue(CString storeName, CString section, CString key, CString value) {
   section.Trim();
-  if (storeName.IsEmpty()) return false;
+  if (storeName.IsEmpty()) return NoStore();
   CString path;
   if (!GetStoreFilePath(storeName, path)) {
     if (path.IsEmpty()) return false;  // no settings folder
@@ -102,12 +111,12 @@ CString CKeldModule::GetRegistryTHISAPPExternal(CString appName, CString key) {
 bool CKeldModule::SetRegistryTHISAPPExternal(CString appName, CString key, CString value) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   CString storeName = GetStoreName(appName);
-  if (storeName.IsEmpty()) return false;
+  if (storeName.IsEmpty()) return NoStore();
   return KeldApp().WriteStoreValue(storeName, "", key, value);
 }
 
 bool CKeldModule::CheckKeldFPermissions() {
-  if (!m_pProgram) return false;
+  if (!m_pProgram) return NoStore();
   CString name = m_pProgram->GetName();
   if (!SetRegistryTHISAPPExternal(name, "Test", "Test")) return false;
   return SetRegistryTHISAPPExternal(name, "Test", "");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs when they are missing.
-# Usage: tools/install-deps.sh build|test|windows
+# Usage: tools/install-deps.sh build|test|windows|docs
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libcurl4-openssl-dev libcairo2-dev
@@ -8,6 +8,9 @@ build_packages=(cmake ninja-build g++ pkg-config libcurl4-openssl-dev libcairo2-
   fonts-dejavu-core fonts-liberation2)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox x11-utils
   dpkg-dev imagemagick acl util-linux clang libclang-rt-14-dev)
+# The API reference (target docs, test api_reference).
+docs_packages=(doxygen)
+test_packages+=("${docs_packages[@]}")
 # The cross build for Windows and its run under Wine (GoogleTest built from sources).
 windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
   googletest)
@@ -17,6 +20,7 @@ windows_packages+=(g++ pkg-config libcairo2-dev fonts-dejavu-core)
 case "${1:-build}" in
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
+  docs) wanted=("${docs_packages[@]}") ;;
   *) wanted=("${build_packages[@]}") ;;
 esac
 

@@ -1,6 +1,7 @@
-// The basic Windows types the class library's shapes are written in. On Windows
-// they are the SDK's own; elsewhere they are declared here with the SDK's sizes
-// (DWORD and LONG 32 bits, as on Windows, where long is 32 bits too).
+/// @file
+/// The basic Windows types the class library's shapes are written in. On Windows
+/// they are the SDK's own; elsewhere they are declared here with the SDK's sizes
+/// (DWORD and LONG 32 bits, as on Windows, where long is 32 bits too).
 #ifndef KELD_CLASSLIB_WINTYPES_H
 #define KELD_CLASSLIB_WINTYPES_H
 
@@ -20,6 +21,9 @@
 #else
 #include <cstdint>
 
+/// @name The SDK's basic types, with the SDK's sizes
+//@{
+/// As the Windows SDK declares the type of this name.
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
@@ -42,29 +46,37 @@ typedef char TCHAR;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef double DATE;
+//@}
 
 #ifndef TRUE
+/// BOOL true.
 #  define TRUE 1
 #endif
 #ifndef FALSE
+/// BOOL false.
 #  define FALSE 0
 #endif
 
-// A module handle is an address inside the module it names; null names the host
-// program's executable.
-struct HINSTANCE__;
-typedef HINSTANCE__* HINSTANCE;
+/// A module handle: an address inside the module it names; null names the host
+/// program's executable.
+typedef struct HINSTANCE__* HINSTANCE;
+/// The same as HINSTANCE.
 typedef HINSTANCE HMODULE;
 
-struct HWND__;
-typedef HWND__* HWND;
+/// A window handle.
+typedef struct HWND__* HWND;
 
+/// The longest path the SDK's fixed buffers hold, with its NUL.
 #define MAX_PATH 260
 
+/// The COLORREF of red, green and blue, 0 to 255 each.
 #define RGB(r, g, b) \
   ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+/// The red of a COLORREF.
 #define GetRValue(rgb) ((BYTE)(rgb))
+/// The green of a COLORREF.
 #define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
+/// The blue of a COLORREF.
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
 
 #endif  // _WIN32

@@ -4,6 +4,7 @@
 #ifndef KELD_OS_LASTERROR_H
 #define KELD_OS_LASTERROR_H
 
+#include <OstrelKeld/classlib/AfxExport.h>
 #include <OstrelKeld/classlib/String.h>
 
 #ifndef _WIN32
@@ -47,9 +48,11 @@ enum : DWORD {
   ERROR_GEN_FAILURE = 31,
 };
 
+// Exported: hosts read the reason of a failed call with them, declared for them
+// in <OstrelKeld/LastError.h>.
 extern "C" {
-DWORD GetLastError();
-void SetLastError(DWORD code);
+AFX_EXT_API DWORD GetLastError();
+AFX_EXT_API void SetLastError(DWORD code);
 }
 #endif
 

@@ -28,6 +28,7 @@ endfunction()
 
 keld_add_windows_system_test(module_tests tests/module/CatalogueTest.cpp tests/module/KeldModuleTest.cpp)
 target_compile_definitions(module_tests PRIVATE KELD_TEST_LIBRARY_NAME="$<TARGET_FILE_NAME:OstrelKeld>")
+keld_add_windows_system_test(last_error_tests tests/module/LastErrorTest.cpp)
 keld_add_windows_system_test(module_internal_tests tests/module/CatalogueLookupsTest.cpp INTERNAL)
 keld_add_windows_system_test(upgrade_policy_tests tests/upgrade/UpgradePolicyTest.cpp INTERNAL)
 keld_add_windows_system_test(upgrade_inifile_tests tests/upgrade/IniFileTest.cpp INTERNAL)
