@@ -5,7 +5,7 @@
 #include "platform/os/SystemInfo.h"
 #include "platform/os/WholeWrite.h"
 
-#include "UnixPath.h"
+#include "../UnixPath.h"
 #include "WinTempFolder.h"
 
 #include <gtest/gtest.h>
