@@ -67,6 +67,14 @@ typedef HWND__* HWND;
 #define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
 
+// The thread's last-error code, kept by the library as the system keeps it on
+// Windows: a host reads why a call of the library failed, as it would there.
+#include <OstrelKeld/classlib/AfxExport.h>
+extern "C" {
+AFX_EXT_API DWORD GetLastError();
+AFX_EXT_API void SetLastError(DWORD code);
+}
+
 #endif  // _WIN32
 
 #endif

@@ -46,11 +46,6 @@ enum : DWORD {
   ERROR_RESOURCE_NAME_NOT_FOUND = 1814,
   ERROR_GEN_FAILURE = 31,
 };
-
-extern "C" {
-DWORD GetLastError();
-void SetLastError(DWORD code);
-}
 #endif
 
 // FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM) of a code: the system's text, ending
