@@ -9,6 +9,7 @@
 #include "platform/os/LastError.h"
 #include "platform/os/WholeWrite.h"
 
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -16,6 +17,10 @@ namespace {
 // Set while the trace resolves its own file: the folder lookup traces its folder
 // creation, and that entry must not come back here.
 thread_local bool t_resolvingTraceFile = false;
+
+// A trace left on for long runs must not fill the disk: past this size the file
+// keeps its newest half.
+constexpr std::size_t kTraceFileCapBytes = 4u << 20;
 
 CString TraceFileIn(const CString& folder, const CString& appName) {
   CString path;
@@ -98,7 +103,7 @@ void CKeldModule::SpecialDebugLogToFile(CString text) {
   if (path.IsEmpty()) return;
   // Opened and closed for every entry, so each is on disk when the call returns; a
   // file that cannot be written loses the entry silently.
-  AppendWholeBlock(path, TextModeBytes(text.str() + "\n\n"));
+  AppendWholeBlock(path, TextModeBytes(text.str() + "\n\n"), kTraceFileCapBytes);
 }
 
 void CKeldModule::SpecialDebugMessageBox(CString text) {

@@ -33,6 +33,32 @@ std::int32_t AtoiSaturating(const char* text) {
   return static_cast<std::int32_t>(value);
 }
 
+// A published version is digits and dots; anything else (a word, a tab, a NUL
+// byte that would end the string early) is no version at all.
+bool IsVersionLine(const std::string& line) {
+  return !line.empty() && line.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+// The web name as one path segment of the versions folder, whatever it holds: a
+// separator, "%", "?" or "#" cannot name a file elsewhere on the site. Letters,
+// digits and the characters a segment may carry as they are go out unchanged.
+std::string PathSegment(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char ch : name) {
+    const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                       (ch && std::strchr("-._~!$&'()*+,;=:@", ch));
+    if (plain) {
+      out += static_cast<char>(ch);
+    } else {
+      out += '%';
+      out += kHex[ch >> 4];
+      out += kHex[ch & 0x0F];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 CWebUpgrader::CWebUpgrader() {
@@ -71,7 +97,7 @@ bool CWebUpgrader::IsNewer(const VersionParts& published, const VersionParts& cu
 
 CString CWebUpgrader::GetNewerVersion(CString webName, CString currentVersion) {
   CString url;
-  url.Format("%s/SW/%s.txt", m_strBaseURL.GetString(), webName.GetString());
+  url.Format("%s/SW/%s.txt", m_strBaseURL.GetString(), PathSegment(webName.str()).c_str());
   CString result;
   bool accepted = false;
 
@@ -95,7 +121,7 @@ CString CWebUpgrader::GetNewerVersion(CString webName, CString currentVersion) {
   if (accepted && line.IsEmpty()) accepted = false;
   if (accepted) {
     line.Remove(' ');
-    if (IsNewer(ParseVersion(line), ParseVersion(currentVersion))) result = line;
+    if (IsVersionLine(line.str()) && IsNewer(ParseVersion(line), ParseVersion(currentVersion))) result = line;
   }
 
   if (file) {

@@ -4,6 +4,7 @@
 
 #include <OstrelKeld/BMPDialogHelper.h>
 #include <OstrelKeld/KeldModule.h>
+#include <OstrelKeld/LastError.h>
 #include <OstrelKeld/Program.h>
 #include <OstrelKeld/gui/GdiObject.h>
 

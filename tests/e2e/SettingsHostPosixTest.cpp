@@ -3,6 +3,8 @@
 #include "FolderLink.h"
 #include "SettingsHostFixture.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,4 +81,25 @@ TEST_F(SettingsHost, APlantedLinksTargetIsNotOpenedToAll) {
   ASSERT_TRUE(PlantFolderLink(tree.Path("documents"), system));
   EXPECT_EQ(Run({"repair-folders"}, kRoot).exitCode, 1);
   EXPECT_NE(fs::status(tree.Path("documents")).permissions(), fs::perms::all);
+}
+
+TEST_F(SettingsHost, ALockTimeOutAndARefusedFileAreNamedAsTheReason) {
+  ASSERT_EQ(Run({"--app", "Brakvell", "set", "W0", "1"}).exitCode, 0);
+  const std::string file = tree.Path("appdata/WinVornSys/BRK.keldf");
+  // Another program holds the writers' lock on the folder past the wait.
+  const int folder = open(tree.Path("appdata/WinVornSys").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(flock(folder, LOCK_EX), 0);
+  ChildOutcome held = Run({"--app", "Brakvell", "set", "W0", "2"});
+  close(folder);
+  EXPECT_EQ(held.exitCode, 1);
+  EXPECT_EQ(held.err, "keldhost: cannot store W0 in " + file +
+                          ": another program holds the settings lock; the wait for it timed out\n");
+
+  fs::remove(file);
+  fs::create_directory(file);
+  ChildOutcome refused = Run({"--app", "Brakvell", "set", "W0", "2"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "keldhost: cannot store W0 in " + file +
+                             ": access is denied (the file is not a plain file this user may write)\n");
 }

@@ -53,6 +53,25 @@ TEST_F(SettingsHost, AStoreThatCannotBeWrittenExitsOneWithAReason) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
 }
 
+TEST_F(SettingsHost, AnOverSizeStoreIsNamedAsTheReason) {
+  ASSERT_EQ(Run({"--app", "Brakvell", "set", "W0", "1"}).exitCode, 0);
+  TempTree::WriteFile(tree.Path("appdata/WinVornSys/BRK.keldf"), "[RootKey]\r\n" + std::string(2 << 20, ';'));
+  ChildOutcome run = Run({"--app", "Brakvell", "set", "W0", "2"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "keldhost: cannot store W0 in " + tree.Path("appdata/WinVornSys/BRK.keldf") +
+                         ": the file is larger than a settings file may be\n");
+}
+
+// Whatever another user stored, it reaches the terminal as text, never as bytes
+// that would drive it.
+TEST_F(SettingsHost, ValuesAreShownWithoutTheirControlBytes) {
+  TempTree::WriteFile(tree.Path("appdata/WinVornSys/BRK.keldf"),
+                      "[RootKey]\r\nW0=a\x1b]0;owned\x07" "b\tc\xff\xc2\x9b\xc3\xa9\r\n");
+  ChildOutcome run = Run({"--app", "Brakvell", "get", "W0"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "a\\x1b]0;owned\\x07b\\x09c\\xff\\xc2\\x9b\xc3\xa9\n");
+}
+
 TEST_F(SettingsHost, TraceFollowsTheStoredModes) {
   ChildOutcome off = Run({"--app", "Brakvell", "trace", "nothing"});
   EXPECT_EQ(off.exitCode, 0);

@@ -47,8 +47,8 @@ echo "export test: $(printf '%s\n' "$symbols" | wc -l) symbols, all allowed"
 [ $# -ge 5 ] || exit 0
 # Classes (from their tables and type information) and members by name: the
 # system's headers name the ANSI forms of some members (LoadBitmap is LoadBitmapA),
-# standard-library instances and the linker's markers differ by toolchain; the
-# last-error functions are the system's own on Windows.
+# standard-library instances and the linker's markers differ by toolchain, and the
+# last-error pair is the library's on Linux, kernel32's on Windows.
 members() {
   sed -e '/^std::/d' -e '/^__odr_asan/d' -e '/^__bss_start$/d' -e '/^_edata$/d' -e '/^_end$/d' \
       -e '/^GetLastError$/d' -e '/^SetLastError$/d' \

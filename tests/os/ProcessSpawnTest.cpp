@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -142,6 +143,56 @@ TEST(RunProgram, FindsBareNamesOnPathAndStartsInTheGivenFolder) {
   EXPECT_EQ(TempTree::ReadFile(tree.Path("pwd")), std::filesystem::canonical(tree.Path("work")).string() + "\n");
   // Reaped once: a second wait finds no such child.
   EXPECT_FALSE(WaitForProgram(pid, &exitCode));
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// Root in a folder anyone may write must not run another user's keldtool there.
+TEST(StartProgram, ABareNameIsSoughtOnPathOnlyNeverInTheCurrentFolder) {
+  TempTree tree;
+  const std::string planted = tree.Path("planted-ran");
+  WriteScript(tree.Path("work/keldtool"), "touch '" + planted + "'\n");
+  WriteScript(tree.Path("bin/keldtool-on-path"), "touch '" + tree.Path("path-ran") + "'\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  std::filesystem::current_path(tree.Path("work"));
+  const struct {
+    const char* path;  // nullptr: unset
+    DWORD expected;
+  } cases[] = {
+      {"/usr/bin:/bin", ERROR_FILE_NOT_FOUND},
+      {":/usr/bin", ERROR_FILE_NOT_FOUND},       // an empty entry first
+      {"/usr/bin::/bin", ERROR_FILE_NOT_FOUND},  // between
+      {"/usr/bin:", ERROR_FILE_NOT_FOUND},       // last
+      {"", ERROR_FILE_NOT_FOUND},
+      {nullptr, ERROR_FILE_NOT_FOUND},
+      {".:/usr/bin", ERROR_SUCCESS},  // the user's own choice
+  };
+  for (const auto& c : cases) {
+    if (c.path)
+      setenv("PATH", c.path, 1);
+    else
+      unsetenv("PATH");
+    DWORD pid = 0, exitCode = 1;
+    const DWORD result = StartProgram("keldtool", {}, nullptr, &pid);
+    EXPECT_EQ(result, c.expected) << (c.path ? c.path : "(unset)");
+    if (result == ERROR_SUCCESS) {
+      EXPECT_TRUE(WaitForProgram(pid, &exitCode));
+      EXPECT_TRUE(std::filesystem::exists(planted));
+      std::filesystem::remove(planted);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(planted)) << (c.path ? c.path : "(unset)");
+    }
+  }
+  // A name on PATH runs, from any folder, also with a relative PATH entry.
+  setenv("PATH", "../bin:/usr/bin:/bin", 1);
+  DWORD pid = 0, exitCode = 1;
+  EXPECT_EQ(StartProgram("keldtool-on-path", {}, tree.Path("bin").c_str(), &pid), ERROR_SUCCESS);
+  EXPECT_TRUE(WaitForProgram(pid, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_TRUE(std::filesystem::exists(tree.Path("path-ran")));
+  setenv("PATH", savedPath.c_str(), 1);
+  std::filesystem::current_path(before);
   EXPECT_TRUE(NoChildLeft());
 }
 

@@ -191,3 +191,26 @@ TEST_F(ShellOpen, DefaultActionReportsFilesItCannotStart) {
   EXPECT_TRUE(Opened().empty());
   EXPECT_TRUE(NoChildLeft());
 }
+
+// The default action of a bare name finds programs on PATH only: a program of the
+// current folder is not started (not even through an empty PATH entry), while a
+// document there is still opened.
+TEST_F(ShellOpen, DefaultActionStartsNoProgramOfTheCurrentFolder) {
+  const std::string planted = m_tree.Path("planted-ran");
+  WriteScript(m_tree.Path("work/keldtool"), "touch '" + planted + "'\n");
+  TempTree::WriteFile(m_tree.Path("work/notes.txt"), "figures\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(m_tree.Path("work"));
+  for (const std::string& path : {m_tree.Path("bin") + ":/usr/bin", m_tree.Path("bin") + "::/usr/bin"}) {
+    setenv("PATH", path.c_str(), 1);
+    DWORD pid = 1;
+    EXPECT_FALSE(ShellExecuteDefaultA("keldtool", nullptr, &pid)) << path;
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << path;
+    EXPECT_EQ(pid, 0u);
+  }
+  EXPECT_TRUE(ShellExecuteDefaultA("notes.txt", nullptr, nullptr));
+  std::filesystem::current_path(before);
+  EXPECT_EQ(Opened(), (Args{"./notes.txt"}));
+  EXPECT_FALSE(std::filesystem::exists(planted));
+  EXPECT_TRUE(NoChildLeft());
+}

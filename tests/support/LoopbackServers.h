@@ -175,7 +175,8 @@ private:
 // What the HTTP server was asked: the path (query cut off, %-escapes decoded) and the
 // header lines as they came.
 struct LoopbackRequest {
-  std::string path;
+  std::string path;    // decoded, without the query
+  std::string target;  // as the request line sent it
   std::vector<std::pair<std::string, std::string>> headers;
 
   // The value of the first header of that name (any case); empty when there is none.
@@ -245,6 +246,11 @@ public:
     std::vector<std::string> paths;
     for (const LoopbackRequest& r : Requests()) paths.push_back(r.path);
     return paths;
+  }
+  std::vector<std::string> Targets() const {
+    std::vector<std::string> targets;
+    for (const LoopbackRequest& r : Requests()) targets.push_back(r.target);
+    return targets;
   }
   std::vector<std::string> Agents() const {
     std::vector<std::string> agents;
@@ -317,8 +323,8 @@ private:
     const std::string first = head.substr(0, lineEnd);
     const std::size_t start = first.find(' ');
     const std::size_t stop = first.find(' ', start + 1);
-    std::string target = start == std::string::npos ? "" : first.substr(start + 1, stop - start - 1);
-    target = target.substr(0, target.find('?'));
+    request.target = start == std::string::npos ? "" : first.substr(start + 1, stop - start - 1);
+    const std::string target = request.target.substr(0, request.target.find('?'));
     for (std::size_t i = 0; i < target.size(); ++i) {
       if (target[i] == '%' && i + 2 < target.size() && std::isxdigit(static_cast<unsigned char>(target[i + 1])) &&
           std::isxdigit(static_cast<unsigned char>(target[i + 2]))) {

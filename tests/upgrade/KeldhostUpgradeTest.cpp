@@ -28,6 +28,22 @@ TEST_F(KeldhostUpgrade, CheckPrintsTheNewerVersionOrNothing) {
   EXPECT_EQ(Run({"check", "--for"}).exitCode, 2);
 }
 
+// A web name is one file of the versions folder, and what the site sends is shown
+// only when it is a version.
+TEST_F(KeldhostUpgrade, CheckHelperAsksOnlyInTheVersionsFolderAndPrintsOnlyVersions) {
+  server.Serve("/etc/CVB.txt", 200, "9.0\n");
+  server.Serve("/SW/Escape.txt", 200, "9.0\x1b]0;owned\x07\n");
+  server.Serve("/SW/Nul.txt", 200, std::string("9.0\0.0.0\n", 9));
+  server.Start();
+  for (const char* name : {"../../etc/CVB", "Escape", "Nul"}) {
+    ChildOutcome run = Run({"check-helper", name, "1.0"});
+    EXPECT_EQ(run.exitCode, 0) << name;
+    EXPECT_EQ(run.out, "") << name;
+  }
+  EXPECT_EQ(server.Targets(),
+            (std::vector<std::string>{"/SW/..%2F..%2Fetc%2FCVB.txt", "/SW/Escape.txt", "/SW/Nul.txt"}));
+}
+
 // Start-up asks for the web name's file, keldhost check for the store name's.
 TEST_F(KeldhostUpgrade, StartUpAndCheckAskForTheirOwnFiles) {
   server.Start();

@@ -50,8 +50,12 @@ TEST_F(WebCheck, AnswersWhatTheSitePublishes) {
       {"Short", 200, "5.3\r\n", "5.2.1.0", "5.3"},
       {"ShortOlder", 200, "5.2", "5.2.1.0", ""},
       {"Blanks", 200, " 5. 3 .0.0\r\nnotes\n", "5.2.1.0", "5.3.0.0"},
-      {"Beta", 200, "6.0.0.0 beta\n", "5.2.1.0", "6.0.0.0beta"},
-      {"Tab", 200, "6.0\t1\n", "5.2.1.0", "6.0\t1"},
+      // A version line is digits and dots, blanks aside; anything else is none.
+      {"Beta", 200, "6.0.0.0 beta\n", "5.2.1.0", ""},
+      {"Tab", 200, "6.0\t1\n", "5.2.1.0", ""},
+      {"Nul", 200, std::string("9.0\0.0.0\n", 9), "5.2.1.0", ""},
+      {"Escape", 200, "9.0\x1b[2J\n", "5.2.1.0", ""},
+      {"EightBit", 200, "9.0\xff\n", "5.2.1.0", ""},
       {"NoVersion", 200, "0.0.0.1\n", "Not Found", "0.0.0.1"},
       {"NoVersionZero", 200, "0.0.0.0\n", "Not Found", ""},
       {"Signed", 200, "-1.0.0.0\n", "0.0.0.0", ""},
@@ -66,7 +70,7 @@ TEST_F(WebCheck, AnswersWhatTheSitePublishes) {
       {"Bom", 200, "\xEF\xBB\xBF" "5.3\r\n", "5.2.1.0", "5.3"},
       {"BomCrLineEnds", 200, "\xEF\xBB\xBF" "6.0.0.0\r5.0\r", "5.2.1.0", "6.0.0.0"},
       {"BomOnlyFirstLine", 200, "\xEF\xBB\xBF\n6.0.0.0\n", "5.2.1.0", ""},
-      {"BomInside", 200, "6.0\xEF\xBB\xBF\n", "5.2.1.0", "6.0\xEF\xBB\xBF"},
+      {"BomInside", 200, "6.0\xEF\xBB\xBF\n", "5.2.1.0", ""},
       {"Binary", 200, std::string("\x00\xff\xfe\x01\r\n9.0", 8), "5.2.1.0", ""},
       {"Huge", 200, "6.0.0.0\n" + std::string(10 << 20, 'x'), "5.2.1.0", "6.0.0.0"},
       {"HugeOneLine", 200, std::string(10 << 20, 'x'), "5.2.1.0", ""},
@@ -113,6 +117,29 @@ TEST_F(WebCheck, AsksForTheNamedFileWithTheLibrarysAgent) {
   ASSERT_EQ(server.Paths().size(), 1u);
   EXPECT_EQ(server.Paths()[0], "/SW/Helper.txt");
   EXPECT_EQ(server.Agents()[0], "OstrelKeld/" KELD_SETTING_LIBRARY_VERSION);
+}
+
+// Whatever a web name holds, it names one file of the versions folder.
+TEST_F(WebCheck, AWebNameNeverLeavesTheVersionsFolder) {
+  server.Start();
+  CKeldModule module;
+  const struct {
+    const char* name;
+    const char* path;
+  } cases[] = {
+      {"../../etc/CVB", "/SW/..%2F..%2Fetc%2FCVB.txt"},
+      {"..\\..\\etc\\CVB", "/SW/..%5C..%5Cetc%5CCVB.txt"},
+      {"..", "/SW/...txt"},
+      {"a/./b", "/SW/a%2F.%2Fb.txt"},
+      {"%2e%2e%2fetc", "/SW/%252e%252e%252fetc.txt"},
+      {"x?y=1#z", "/SW/x%3Fy=1%23z.txt"},
+      {"Corvel Beam32", "/SW/Corvel%20Beam32.txt"},
+      {"Ze$de32 (v2)", "/SW/Ze$de32%20(v2).txt"},
+  };
+  for (const auto& c : cases) module.CheckWebsiteForHelperAppUpgrades(c.name, "1.0");
+  const std::vector<std::string> sent = server.Targets();
+  ASSERT_EQ(sent.size(), std::size(cases));
+  for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i], cases[i].path) << cases[i].name;
 }
 
 TEST_F(WebCheck, ChecksACatalogueApplicationByItsStoreName) {

@@ -22,9 +22,9 @@ int RunInfo(HostContext& context) {
   std::printf("Store name:       %s\n", entry->GetStoreName().GetString());
   std::printf("Executable:       %s\n", entry->GetExeName().GetString());
   std::printf("Copyright:        %s\n", entry->GetCopyRight().GetString());
-  std::printf("Version:          %s\n", module.GetVersion().GetString());
-  std::printf("Library version:  %s\n", CKeldModule::GetVersion(KELDHOST_LIBRARY_FILE).GetString());
-  std::printf("GetAppName:       %s\n", CKeldModule::GetAppName().GetString());
-  std::printf("Program folder:   %s\n", CKeldModule::GetAppDir().GetString());
+  std::printf("Version:          %s\n", Printable(module.GetVersion()).c_str());
+  std::printf("Library version:  %s\n", Printable(CKeldModule::GetVersion(KELDHOST_LIBRARY_FILE)).c_str());
+  std::printf("GetAppName:       %s\n", Printable(CKeldModule::GetAppName()).c_str());
+  std::printf("Program folder:   %s\n", Printable(CKeldModule::GetAppDir()).c_str());
   return kExitOk;
 }

@@ -34,7 +34,13 @@ struct HostCommand {
 
 const std::vector<HostCommand>& CommandTable();
 
-// One line to stderr, prefixed "keldhost: ", and the given exit code.
+// Text from outside keldhost (settings, the web site, files, names and paths from
+// the system, the command line) as it prints it: control bytes and bytes that are
+// not UTF-8 shown as \xNN, so that nothing printed can drive the terminal.
+std::string Printable(const char* text);
+
+// One line to stderr, prefixed "keldhost: ", and the given exit code. The line
+// passes through Printable whole.
 int Fail(int exitCode, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 #endif

@@ -13,19 +13,19 @@ int RunWhoami(HostContext& context) {
   CKeldModule& module = context.module;
   CString osType;
   module.GetOSType(osType);
-  std::printf("User:             %s\n", CKeldModule::GetUserNameA().GetString());
-  std::printf("Computer:         %s\n", CKeldModule::GetComputerNameA().GetString());
+  std::printf("User:             %s\n", Printable(CKeldModule::GetUserNameA()).c_str());
+  std::printf("Computer:         %s\n", Printable(CKeldModule::GetComputerNameA()).c_str());
   std::printf("Remote session:   %s\n", module.IsClientOnTerminalServices() ? "yes" : "no");
-  std::printf("OS type:          %s\n", osType.GetString());
+  std::printf("OS type:          %s\n", Printable(osType).c_str());
   return kExitOk;
 }
 
 int RunDefaults(HostContext&) {
-  std::printf("Maker folder:     %s\n", CKeldModule::GetOstrelDefaultPath().GetString());
-  std::printf("Maker file:       %s\n", CKeldModule::GetOstrelDefaultFile().GetString());
-  std::printf("Corporate folder: %s\n", CKeldModule::GetCorporateDefaultPath().GetString());
-  std::printf("Corporate file:   %s\n", CKeldModule::GetCorporateDefaultFile().GetString());
-  std::printf("User folder:      %s\n", CKeldModule::GetUserDefaultPath().GetString());
-  std::printf("User file:        %s\n", CKeldModule::GetUserDefaultFile().GetString());
+  std::printf("Maker folder:     %s\n", Printable(CKeldModule::GetOstrelDefaultPath()).c_str());
+  std::printf("Maker file:       %s\n", Printable(CKeldModule::GetOstrelDefaultFile()).c_str());
+  std::printf("Corporate folder: %s\n", Printable(CKeldModule::GetCorporateDefaultPath()).c_str());
+  std::printf("Corporate file:   %s\n", Printable(CKeldModule::GetCorporateDefaultFile()).c_str());
+  std::printf("User folder:      %s\n", Printable(CKeldModule::GetUserDefaultPath()).c_str());
+  std::printf("User file:        %s\n", Printable(CKeldModule::GetUserDefaultFile()).c_str());
   return kExitOk;
 }

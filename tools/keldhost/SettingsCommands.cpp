@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -15,22 +16,34 @@ CString SettingsFile(CKeldModule& module, const std::string& appName) {
   return folder + store + ".keldf";
 }
 
-// Why a value could not be stored, in one line.
-int FailToStore(CKeldModule& module, const std::string& appName, const std::string& key) {
+// Last-error codes a settings write fails with, as the system numbers them.
+constexpr DWORD kAccessDenied = 5;
+constexpr DWORD kSharingViolation = 32;
+constexpr DWORD kFileTooLarge = 223;
+
+// Why a value could not be stored, in one line; error is the write's last error.
+int FailToStore(CKeldModule& module, const std::string& appName, const std::string& key, DWORD error) {
   if (module.GetStoreName(appName.c_str()).IsEmpty())
     return Fail(kExitFailure, "%s has no settings store (not in the catalogue)", appName.c_str());
   CString file = SettingsFile(module, appName);
   if (file.IsEmpty()) return Fail(kExitFailure, "the settings folder is not available");
-  const char* reason = "it cannot be written";
-  int probe = access(file, W_OK);
-  if (probe != 0 && errno != ENOENT) reason = std::strerror(errno);
-  return Fail(kExitFailure, "cannot store %s in %s: %s", key.c_str(), file.GetString(), reason);
+  std::string reason;
+  switch (error) {
+    case kSharingViolation: reason = "another program holds the settings lock; the wait for it timed out"; break;
+    case kFileTooLarge: reason = "the file is larger than a settings file may be"; break;
+    case kAccessDenied: reason = "access is denied (the file is not a plain file this user may write)"; break;
+    default: {
+      reason = "it cannot be written (error " + std::to_string(error) + ")";
+      if (access(file, W_OK) != 0 && errno != ENOENT) reason = std::strerror(errno);
+    }
+  }
+  return Fail(kExitFailure, "cannot store %s in %s: %s", key.c_str(), file.GetString(), reason.c_str());
 }
 
 int Get(HostContext& context, const std::string& appName, const std::string& key) {
   if (context.module.GetStoreName(appName.c_str()).IsEmpty())
     return Fail(kExitFailure, "%s has no settings store (not in the catalogue)", appName.c_str());
-  std::printf("%s\n", context.module.GetRegistryTHISAPPExternal(appName.c_str(), key.c_str()).GetString());
+  std::printf("%s\n", Printable(context.module.GetRegistryTHISAPPExternal(appName.c_str(), key.c_str())).c_str());
   return kExitOk;
 }
 
@@ -39,12 +52,12 @@ int Set(HostContext& context, const std::string& appName, const std::string& key
   if ((key + value).find_first_of("\r\n") != std::string::npos)
     return Fail(kExitFailure, "cannot store %s: a key or value cannot hold a line break", key.c_str());
   if (!context.module.SetRegistryTHISAPPExternal(appName.c_str(), key.c_str(), value.c_str()))
-    return FailToStore(context.module, appName, key);
+    return FailToStore(context.module, appName, key, GetLastError());
   return kExitOk;
 }
 
 void PrintFolder(const char* label, const CString& path) {
-  std::printf("%-22s %s\n", label, path.IsEmpty() ? "(not available)" : path.GetString());
+  std::printf("%-22s %s\n", label, path.IsEmpty() ? "(not available)" : Printable(path).c_str());
 }
 
 }  // namespace
@@ -70,7 +83,7 @@ int RunFolders(HostContext& context) {
 int RunRepairFolders(HostContext&) {
   CStringArray report;
   int notShared = CKeldModule::RepairSharedFolders(report);
-  for (INT_PTR i = 0; i < report.GetSize(); ++i) std::printf("%s\n", report[i].GetString());
+  for (INT_PTR i = 0; i < report.GetSize(); ++i) std::printf("%s\n", Printable(report[i]).c_str());
   if (notShared)
     return Fail(kExitFailure, "%d shared folder%s not shared (run this as root)", notShared, notShared == 1 ? " is" : "s are");
   return kExitOk;
@@ -100,7 +113,8 @@ int RunLogModes(HostContext& context) {
   bool popup = mode == "popup" || mode == "both";
   if (!file && !popup && mode != "off")
     return Fail(kExitUsage, "usage: keldhost logmodes APP [off|file|popup|both]");
-  if (!module.SetLogModesExternal(appName.c_str(), file, popup)) return FailToStore(module, appName, "DEBUG");
+  if (!module.SetLogModesExternal(appName.c_str(), file, popup))
+    return FailToStore(module, appName, "DEBUG", GetLastError());
   return kExitOk;
 }
 
@@ -113,9 +127,9 @@ int RunTrace(HostContext& context) {
   CKeldModule::SpecialDebugMessageBox(text.c_str());
   CKeldModule::SpecialDebugLogToFile(text.c_str());
   if (file)
-    std::printf("%s\n", context.module.GetLogFilenameExternal(CKeldModule::GetAppName()).GetString());
+    std::printf("%s\n", Printable(context.module.GetLogFilenameExternal(CKeldModule::GetAppName())).c_str());
   if (!file && !popup)
     std::fprintf(stderr, "keldhost: tracing is off for %s (keldhost logmodes \"%s\" file)\n",
-                 CKeldModule::GetAppName().GetString(), CKeldModule::GetAppName().GetString());
+                 Printable(CKeldModule::GetAppName()).c_str(), Printable(CKeldModule::GetAppName()).c_str());
   return kExitOk;
 }

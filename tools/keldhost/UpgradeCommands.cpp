@@ -40,13 +40,13 @@ int RunCheck(HostContext& context) {
   if (!haveVersion) version = module.GetVersion().GetString();
   CString newer;
   module.CheckForUpgradeExternal(app.c_str(), version.c_str(), newer);
-  if (!newer.IsEmpty()) std::printf("%s\n", newer.GetString());
+  if (!newer.IsEmpty()) std::printf("%s\n", Printable(newer).c_str());
   return kExitOk;
 }
 
 int RunCheckHelper(HostContext& context) {
   CString newer = context.module.CheckWebsiteForHelperAppUpgrades(context.args[0].c_str(), context.args[1].c_str());
-  if (!newer.IsEmpty()) std::printf("%s\n", newer.GetString());
+  if (!newer.IsEmpty()) std::printf("%s\n", Printable(newer).c_str());
   return kExitOk;
 }
 
@@ -57,7 +57,7 @@ int RunPolicy(HostContext& context) {
   if (siteFile.IsEmpty())
     std::printf("Site switch:         not administered\n");
   else
-    std::printf("Site switch:         %d (%s)\n", module.GetCheckWebsiteForUpgrades(), siteFile.GetString());
+    std::printf("Site switch:         %d (%s)\n", module.GetCheckWebsiteForUpgrades(), Printable(siteFile).c_str());
   PrintDay("Last check (W0):     ", module.GetUpgradeCheckDay());
   std::printf("Check due now:       %s\n", module.IsUpgradeCheckDue() ? "yes" : "no");
   std::printf("Check For Upgrade:   %s\n", module.AutoCheckForUpgrade() ? "yes" : "no");

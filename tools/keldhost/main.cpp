@@ -28,12 +28,16 @@ const HostCommand* FindCommand(const char* name) {
 }  // namespace
 
 int Fail(int exitCode, const char* format, ...) {
-  std::fputs("keldhost: ", stderr);
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  std::fputc('\n', stderr);
+  std::string line(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(line.data(), line.size() + 1, format, again);
+  va_end(again);
+  std::fprintf(stderr, "keldhost: %s\n", Printable(line.c_str()).c_str());
   return exitCode;
 }
 

@@ -63,7 +63,7 @@
 #define cairo_surface_mark_dirty (::keld::gui::g_cairo.cairo_surface_mark_dirty)
 #define cairo_surface_reference (::keld::gui::g_cairo.cairo_surface_reference)
 #define cairo_surface_status (::keld::gui::g_cairo.cairo_surface_status)
-#define cairo_surface_write_to_png (::keld::gui::g_cairo.cairo_surface_write_to_png)
+#define cairo_surface_write_to_png_stream (::keld::gui::g_cairo.cairo_surface_write_to_png_stream)
 #define cairo_toy_font_face_create (::keld::gui::g_cairo.cairo_toy_font_face_create)
 #define cairo_translate (::keld::gui::g_cairo.cairo_translate)
 #define cairo_user_to_device (::keld::gui::g_cairo.cairo_user_to_device)

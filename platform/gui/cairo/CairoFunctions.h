@@ -69,7 +69,7 @@
   X(T, cairo_surface_mark_dirty)                         \
   X(T, cairo_surface_reference)                          \
   X(T, cairo_surface_status)                             \
-  X(T, cairo_surface_write_to_png)                       \
+  X(T, cairo_surface_write_to_png_stream)                \
   X(T, cairo_toy_font_face_create)                       \
   X(T, cairo_translate)                                  \
   X(T, cairo_user_to_device)

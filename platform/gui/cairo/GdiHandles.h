@@ -92,7 +92,8 @@ struct HDC__ {
 namespace keld::gui {
 
 // Writes a surface to a PNG file.
-bool WriteSurfacePng(cairo_surface_t* surface, const char* path);
+// The surface as PNG file bytes.
+bool SurfacePngBytes(cairo_surface_t* surface, std::string& png);
 
 // A device context drawing onto a surface at an offset (a window's place in its
 // top-level frame), clipped to a rectangle of the surface.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -74,9 +75,14 @@ HBITMAP BitmapFromPng(const void* data, std::size_t size) {
   return bitmap;
 }
 
-bool WriteSurfacePng(cairo_surface_t* surface, const char* path) {
+bool SurfacePngBytes(cairo_surface_t* surface, std::string& png) {
   cairo_surface_flush(surface);
-  return cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+  png.clear();
+  auto collect = [](void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  return cairo_surface_write_to_png_stream(surface, collect, &png) == CAIRO_STATUS_SUCCESS;
 }
 
 cairo_surface_t* BitmapSurface(HBITMAP bitmap) {

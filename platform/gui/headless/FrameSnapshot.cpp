@@ -18,8 +18,17 @@ bool WriteFrameSnapshot(HWND top, const char* dir, const char* name) {
       if (errno == EEXIST) continue;
       return false;
     }
-    ::close(fd);
-    return WriteFramePng(top, path.c_str());
+    // Written through the descriptor that made the file: the name could have been
+    // swapped for a link meanwhile.
+    std::string png;
+    bool written = FramePngBytes(top, png);
+    for (std::size_t done = 0; written && done < png.size();) {
+      const ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      written = n > 0;
+      if (written) done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && written;
   }
   return false;
 }

@@ -159,9 +159,9 @@ int CountFramePixels(HWND top, const CRect& rect, COLORREF color) {
   return n;
 }
 
-bool WriteFramePng(HWND top, const char* path) {
+bool FramePngBytes(HWND top, std::string& png) {
   cairo_surface_t* frame = FrameOf(top);
-  return frame && WriteSurfacePng(frame, path);
+  return frame && SurfacePngBytes(frame, png);
 }
 
 // KELD_HEADLESS_DPI draws the frames of a machine without a display as a screen

@@ -6,6 +6,7 @@
 #include "platform/gui/Backend.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace keld::gui {
@@ -89,7 +90,8 @@ NativeWindowInfo NativeInfoOf(HWND topLevel);  // the title is valid while the w
 COLORREF FramePixel(HWND topLevel, int x, int y);
 // How many pixels of a frame rectangle have exactly this colour.
 int CountFramePixels(HWND topLevel, const CRect& rect, COLORREF color);
-bool WriteFramePng(HWND topLevel, const char* path);
+// The last painted frame as PNG file bytes.
+bool FramePngBytes(HWND topLevel, std::string& png);
 
 }  // namespace keld::gui
 

@@ -2,6 +2,7 @@
 
 #include "platform/os/LastError.h"
 #include "platform/os/posix/ErrnoMapping.h"
+#include "platform/os/posix/ProgramSearch.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,11 +18,15 @@ extern char** environ;
 
 namespace {
 
-// Everything posix_spawnp needs, built before any fork so that a forked child only
-// has to call posix_spawnp itself.
+// Everything posix_spawn needs, built before any fork so that a forked child only
+// has to call posix_spawn itself. The program file is found here, not by
+// posix_spawnp, which would take empty PATH entries (and, in some C libraries, an
+// unset PATH) as the current folder.
 class SpawnSetup {
 public:
   SpawnSetup(const char* program, const std::vector<std::string>& args, const char* directory) {
+    m_error = FindProgram(program, m_file);
+    if (m_error) return;
     m_argv.reserve(args.size() + 2);
     m_argv.push_back(const_cast<char*>(program));
     for (const std::string& arg : args) m_argv.push_back(const_cast<char*>(arg.c_str()));
@@ -55,9 +60,10 @@ public:
 
   // The errno value of a failed start, 0 on success. glibc reports a failed exec
   // here and reaps the child it made for it.
-  int Spawn(pid_t* pid) { return posix_spawnp(pid, m_argv[0], &m_actions, &m_attr, m_argv.data(), environ); }
+  int Spawn(pid_t* pid) { return posix_spawn(pid, m_file.c_str(), &m_actions, &m_attr, m_argv.data(), environ); }
 
 private:
+  std::string m_file;
   std::vector<char*> m_argv;
   posix_spawnattr_t m_attr{};
   posix_spawn_file_actions_t m_actions{};

@@ -11,7 +11,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -93,6 +92,16 @@ bool LooksLikeProgram(const char* path, bool* readable) {
   return n == 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
 }
 
+// Something the opener shows rather than a program: a folder, or a readable file
+// that neither may be run nor looks like a program.
+bool IsDocumentOrFolder(const char* path) {
+  struct stat info {};
+  if (stat(path, &info) != 0) return false;
+  if (S_ISDIR(info.st_mode)) return true;
+  bool readable = false;
+  return S_ISREG(info.st_mode) && access(path, X_OK) != 0 && !LooksLikeProgram(path, &readable) && readable;
+}
+
 BOOL Fail(DWORD code) {
   SetLastError(code);
   return FALSE;
@@ -162,28 +171,12 @@ BOOL ShellExecuteDefaultA(const char* file, const char* parameters, DWORD* proce
   if (IsAddressForTheOpener(file)) return OpenDocument(file);
   if (std::string(file).find('/') != std::string::npos) return StartOrOpen(file, file, parameters, processId);
 
-  // A bare name is a program on PATH, as posix_spawnp finds it; failing that, a
-  // file of the current folder.
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "/bin:/usr/bin";
-  bool deniedOnPath = false;
-  for (std::size_t start = 0; start <= folders.size();) {
-    std::size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
-    std::string folder = folders.substr(start, end - start);
-    std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + file;
-    struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      if (access(candidate.c_str(), X_OK) == 0) {
-        if (DWORD error = StartProgram(file, SplitCommandLine(parameters), nullptr, processId))
-          return Fail(error);
-        return TRUE;
-      }
-      deniedOnPath = true;
-    }
-    start = end + 1;
-  }
-  std::string local = std::string("./") + file;
-  if (access(local.c_str(), F_OK) == 0) return StartOrOpen(local.c_str(), local.c_str(), parameters, processId);
-  return Fail(deniedOnPath ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
+  // A bare name is a program on PATH, and only there: a program of that name in
+  // the current folder, which anyone may have put there, is not started. A
+  // document or folder there is still opened, as the shell opens it.
+  DWORD error = StartProgram(file, SplitCommandLine(parameters), nullptr, processId);
+  if (error == ERROR_SUCCESS) return TRUE;
+  const std::string local = std::string("./") + file;
+  if (error == ERROR_FILE_NOT_FOUND && IsDocumentOrFolder(local.c_str())) return OpenDocument(local.c_str());
+  return Fail(error);
 }

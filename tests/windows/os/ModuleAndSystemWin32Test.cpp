@@ -18,6 +18,16 @@ namespace {
 
 const char kAnchor = 0;
 
+// A cap no test here reaches.
+constexpr std::size_t kRoomy = std::size_t(1) << 30;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -73,7 +83,7 @@ TEST(WindowsWholeWrite, BlocksAppendedAtOnceStayWhole) {
   for (char letter : {'a', 'b', 'c', 'd'})
     writers.emplace_back([&file, letter] {
       const std::string block = std::string(5000, letter) + "\n";
-      for (int i = 0; i < 150; ++i) AppendWholeBlock(file.c_str(), block);
+      for (int i = 0; i < 150; ++i) AppendWholeBlock(file.c_str(), block, kRoomy);
     });
   for (std::thread& writer : writers) writer.join();
   std::ifstream in(file, std::ios::binary);
@@ -92,5 +102,38 @@ TEST(WindowsWholeWrite, BlocksAppendedAtOnceStayWhole) {
   std::stringstream all;
   all << again.rdbuf();
   EXPECT_EQ(all.str(), "new");
-  EXPECT_FALSE(AppendWholeBlock(temp.Path("missing\\folder\\x.txt").c_str(), "x"));
+  EXPECT_FALSE(AppendWholeBlock(temp.Path("missing\\folder\\x.txt").c_str(), "x", kRoomy));
+}
+
+TEST(WindowsWholeWrite, NothingButAPlainFileWithOneNameIsWritten) {
+  WinTempFolder temp;
+  const std::string target = temp.Path("secret.txt");
+  ASSERT_TRUE(ReplaceWithWholeBlock(target.c_str(), "secret"));
+  // A second name of the file and a device are refused; the file stays as it was.
+  // (Wine shows a Unix link to a file as the file itself, so a planted link can
+  // only be shown refused on Windows.)
+  ASSERT_TRUE(CreateHardLinkA(temp.Path("second.txt").c_str(), target.c_str(), nullptr));
+  EXPECT_FALSE(AppendWholeBlock(temp.Path("second.txt").c_str(), "planted", kRoomy));
+  EXPECT_FALSE(ReplaceWithWholeBlock(temp.Path("second.txt").c_str(), "planted"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  ASSERT_TRUE(DeleteFileA(temp.Path("second.txt").c_str()));
+  EXPECT_FALSE(AppendWholeBlock(temp.Path("NUL").c_str(), "x", kRoomy));
+  EXPECT_EQ(ReadAll(target), "secret");
+  // The file itself, once it has one name again, is written.
+  EXPECT_TRUE(AppendWholeBlock(target.c_str(), "!", kRoomy));
+  EXPECT_EQ(ReadAll(target), "secret!");
+}
+
+TEST(WindowsWholeWrite, AFilePastItsCapKeepsItsNewestLines) {
+  WinTempFolder temp;
+  const std::string file = temp.Path("trace.txt");
+  constexpr std::size_t kCap = 64 * 1024;
+  const std::string pad(40, '.');
+  for (int i = 0; i < 3000; ++i)
+    ASSERT_TRUE(AppendWholeBlock(file.c_str(), "line " + pad + std::to_string(i) + "\r\n", kCap));
+  const std::string text = ReadAll(file);
+  EXPECT_LE(text.size(), kCap);
+  EXPECT_GE(text.size(), kCap / 4);
+  EXPECT_EQ(text.rfind("line ", 0), 0u) << "starts with a whole line";
+  EXPECT_EQ(text.substr(text.size() - 6), "2999\r\n");
 }
