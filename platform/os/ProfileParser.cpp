@@ -162,63 +162,75 @@ std::string_view HeaderName(const char* open, const char* end) {
   return ProfileTrim(std::string_view(name, static_cast<size_t>(stop - name)));
 }
 
-// The header line of the first section named section, or lines.size().
-size_t FindSection(const std::vector<ProfileLine>& lines, std::string_view section) {
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].kind == ProfileLineKind::Section && ProfileNamesEqual(lines[i].name, section))
-      return i;
-  return lines.size();
-}
+constexpr size_t kNoLine = static_cast<size_t>(-1);
 
-// One past the last line of the section whose header is at header.
-size_t SectionEnd(const std::vector<ProfileLine>& lines, size_t header) {
-  size_t i = header + 1;
-  while (i < lines.size() && lines[i].kind != ProfileLineKind::Section) ++i;
-  return i;
-}
-
-// Where a new line of the section goes: after its last non-blank line, so the
-// blank lines that separate it from the next section stay in place.
-size_t InsertPoint(const std::vector<ProfileLine>& lines, size_t header, size_t end) {
-  size_t at = end;
-  while (at > header + 1 && lines[at - 1].kind == ProfileLineKind::Blank) --at;
-  return at;
-}
-
-struct Document {
-  std::string_view bom;
-  std::vector<ProfileLine> lines;
+// Where the first section of a name lies, by line number (the first line is 0).
+struct SectionSpan {
+  size_t header = kNoLine;  // kNoLine when there is no such section
+  size_t end = 0;           // one past its last line
+  size_t filled = 0;        // one past its last line that is not blank, the header at least
+  size_t commented = 0;     // one past its last comment, the header at least
 };
 
-Document Parse(std::string_view bytes) {
-  Document doc;
+// Finds the first section named section, handing each line of its body to
+// body(number, line).
+template <typename Body>
+SectionSpan FindSection(std::string_view bytes, std::string_view section, Body body) {
+  SectionSpan span;
   CProfileLineReader reader(bytes);
-  doc.bom = reader.Bom();
   ProfileLine line;
-  while (reader.Next(line)) doc.lines.push_back(line);
-  return doc;
+  for (size_t number = 0; reader.Next(line); ++number) {
+    if (line.kind == ProfileLineKind::Section) {
+      if (span.header != kNoLine) return span;
+      if (NamesEqual(line.name, section)) {
+        span.header = number;
+        span.end = span.filled = span.commented = number + 1;
+      }
+      continue;
+    }
+    if (span.header == kNoLine) continue;
+    span.end = number + 1;
+    if (line.kind != ProfileLineKind::Blank) span.filled = number + 1;
+    if (line.kind == ProfileLineKind::Comment) span.commented = number + 1;
+    body(number, line);
+  }
+  return span;
 }
 
-// Writes the lines back, each with CRLF. The views may point into the old text and
-// into strings the edit made, so the result is built before either goes.
-std::string Render(const Document& doc) {
-  size_t size = doc.bom.size();
-  for (const ProfileLine& line : doc.lines) size += line.text.size() + kCrLf.size();
+// An edit as a walk over the lines: the lines drop(number, line) says to leave
+// out, and added lines (each a whole line without its end) put before line before
+// (kNoLine or past the last: at the end).
+struct LineEdit {
+  size_t before = kNoLine;
+  std::vector<std::string_view> added;
+};
+
+// Hands every piece of the edited text, in order, to put.
+template <typename Drop, typename Put>
+void WalkEdited(std::string_view bytes, const LineEdit& edit, Drop drop, Put put) {
+  auto putAdded = [&] {
+    for (std::string_view text : edit.added) put(text), put(kCrLf);
+  };
+  CProfileLineReader reader(bytes);
+  put(reader.Bom());
+  ProfileLine line;
+  size_t number = 0;
+  for (; reader.Next(line); ++number) {
+    if (number == edit.before) putAdded();
+    if (!drop(number, line)) put(line.text), put(kCrLf);
+  }
+  if (edit.before >= number) putAdded();
+}
+
+// The edited text, every line ending in CRLF: measured first, then built once.
+template <typename Drop>
+std::string Edited(std::string_view bytes, const LineEdit& edit, Drop drop) {
+  size_t size = 0;
+  WalkEdited(bytes, edit, drop, [&size](std::string_view piece) { size += piece.size(); });
   std::string out;
   out.reserve(size);
-  out.append(doc.bom);
-  for (const ProfileLine& line : doc.lines) {
-    out.append(line.text);
-    out.append(kCrLf);
-  }
+  WalkEdited(bytes, edit, drop, [&out](std::string_view piece) { out.append(piece); });
   return out;
-}
-
-ProfileLine MadeLine(const std::string& text) {
-  ProfileLine line;
-  line.kind = ProfileLineKind::Other;
-  line.text = text;
-  return line;
 }
 
 std::string EntryText(std::string_view key, std::string_view value) {
@@ -330,28 +342,24 @@ bool ProfileFindValue(std::string_view bytes, std::string_view section, std::str
   return ForEachOpenedLine(text, openers, visit) == 1;
 }
 
-std::vector<std::string_view> ProfileSectionNames(std::string_view bytes) {
-  std::vector<std::string_view> names;
+void ProfileSectionNames(std::string_view bytes, const ProfileNameVisitor& visit) {
   CProfileLineReader reader(bytes);
   ProfileLine line;
   while (reader.Next(line))
-    if (line.kind == ProfileLineKind::Section) names.push_back(line.name);
-  return names;
+    if (line.kind == ProfileLineKind::Section && !visit(line.name)) return;
 }
 
-bool ProfileKeyNames(std::string_view bytes, std::string_view section,
-                     std::vector<std::string_view>& keys) {
+bool ProfileKeyNames(std::string_view bytes, std::string_view section, const ProfileNameVisitor& visit) {
   section = ProfileTrim(section);
-  keys.clear();
   CProfileLineReader reader(bytes);
   ProfileLine line;
   bool inSection = false;
   while (reader.Next(line)) {
     if (line.kind == ProfileLineKind::Section) {
       if (inSection) return true;
-      inSection = ProfileNamesEqual(line.name, section);
-    } else if (inSection && line.kind == ProfileLineKind::Entry) {
-      keys.push_back(line.name);
+      inSection = NamesEqual(line.name, section);
+    } else if (inSection && line.kind == ProfileLineKind::Entry && !visit(line.name)) {
+      return true;
     }
   }
   return inSection;
@@ -361,60 +369,49 @@ bool ProfileSetValue(std::string& bytes, std::string_view section, std::string_v
                      std::string_view value) {
   section = ProfileTrim(section);
   key = ProfileTrim(key);
-  Document doc = Parse(bytes);
+  size_t found = kNoLine;
+  ProfileLine old;
+  const SectionSpan span = FindSection(bytes, section, [&](size_t number, const ProfileLine& line) {
+    if (found == kNoLine && line.kind == ProfileLineKind::Entry && NamesEqual(line.name, key)) {
+      found = number;
+      old = line;
+    }
+  });
+  LineEdit edit;
   std::string header, entry;
-  size_t at = FindSection(doc.lines, section);
-  if (at == doc.lines.size()) {
+  if (span.header == kNoLine) {
     header = HeaderText(section);
     entry = EntryText(key, value);
-    doc.lines.push_back(MadeLine(header));
-    doc.lines.push_back(MadeLine(entry));
+    edit.added = {header, entry};
+  } else if (found != kNoLine) {
+    // Rewriting an unchanged entry would only churn the file.
+    if (old.value == value && old.text == EntryText(old.name, old.value)) return false;
+    // The stored spelling of the key is kept, as the platform does.
+    entry = EntryText(old.name, value);
+    edit.before = found;
+    edit.added = {entry};
   } else {
-    size_t end = SectionEnd(doc.lines, at);
-    size_t found = end;
-    for (size_t i = at + 1; i < end; ++i)
-      if (doc.lines[i].kind == ProfileLineKind::Entry && ProfileNamesEqual(doc.lines[i].name, key)) {
-        found = i;
-        break;
-      }
-    if (found != end) {
-      const ProfileLine& old = doc.lines[found];
-      // Rewriting an unchanged entry would only churn the file.
-      if (old.value == value && old.text == EntryText(old.name, old.value)) return false;
-      // The stored spelling of the key is kept, as the platform does.
-      entry = EntryText(old.name, value);
-      doc.lines[found] = MadeLine(entry);
-    } else {
-      entry = EntryText(key, value);
-      doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(InsertPoint(doc.lines, at, end)),
-                       MadeLine(entry));
-    }
+    entry = EntryText(key, value);
+    edit.before = span.filled;
+    edit.added = {entry};
   }
-  bytes = Render(doc);
+  // The entry found, if any, is the line replaced.
+  bytes = Edited(bytes, edit, [found](size_t number, const ProfileLine&) { return number == found; });
   return true;
 }
 
 bool ProfileRemoveKey(std::string& bytes, std::string_view section, std::string_view key) {
   section = ProfileTrim(section);
   key = ProfileTrim(key);
-  Document doc = Parse(bytes);
-  size_t at = FindSection(doc.lines, section);
-  if (at == doc.lines.size()) return false;
-  size_t end = SectionEnd(doc.lines, at);
-  std::vector<ProfileLine> kept;
-  kept.reserve(doc.lines.size());
-  bool removed = false;
-  for (size_t i = 0; i < doc.lines.size(); ++i) {
-    const ProfileLine& line = doc.lines[i];
-    if (i > at && i < end && line.kind == ProfileLineKind::Entry && ProfileNamesEqual(line.name, key)) {
-      removed = true;
-      continue;
-    }
-    kept.push_back(line);
-  }
-  if (!removed) return false;
-  doc.lines.swap(kept);
-  bytes = Render(doc);
+  bool any = false;
+  const SectionSpan span = FindSection(bytes, section, [&](size_t, const ProfileLine& line) {
+    any = any || (line.kind == ProfileLineKind::Entry && NamesEqual(line.name, key));
+  });
+  if (!any) return false;
+  bytes = Edited(bytes, LineEdit(), [&](size_t number, const ProfileLine& line) {
+    return number > span.header && number < span.end && line.kind == ProfileLineKind::Entry &&
+           NamesEqual(line.name, key);
+  });
   return true;
 }
 
@@ -446,38 +443,24 @@ bool ProfileRemoveSection(std::string& bytes, std::string_view section) {
 bool ProfileReplaceSection(std::string& bytes, std::string_view section,
                            const std::vector<std::string_view>& entries) {
   section = ProfileTrim(section);
-  Document doc = Parse(bytes);
+  const SectionSpan span = FindSection(bytes, section, [](size_t, const ProfileLine&) {});
+  LineEdit edit;
   std::string header;
-  std::vector<ProfileLine> added;
-  added.reserve(entries.size());
-  for (std::string_view entry : entries) {
-    ProfileLine line;
-    line.kind = ProfileLineKind::Other;
-    line.text = entry;
-    added.push_back(line);
-  }
-  size_t at = FindSection(doc.lines, section);
-  if (at == doc.lines.size()) {
+  if (span.header == kNoLine) {
     header = HeaderText(section);
-    doc.lines.push_back(MadeLine(header));
-    doc.lines.insert(doc.lines.end(), added.begin(), added.end());
+    edit.added.reserve(entries.size() + 1);
+    edit.added.push_back(header);
+    edit.added.insert(edit.added.end(), entries.begin(), entries.end());
   } else {
-    size_t end = SectionEnd(doc.lines, at);
-    std::vector<ProfileLine> body;
-    for (size_t i = at + 1; i < end; ++i)
-      if (doc.lines[i].kind != ProfileLineKind::Entry && doc.lines[i].kind != ProfileLineKind::Other)
-        body.push_back(doc.lines[i]);
-    std::vector<ProfileLine> result(doc.lines.begin(), doc.lines.begin() + static_cast<std::ptrdiff_t>(at + 1));
-    // Comments stay at the head of the section, blank separators at its tail.
-    size_t tail = body.size();
-    while (tail > 0 && body[tail - 1].kind == ProfileLineKind::Blank) --tail;
-    result.insert(result.end(), body.begin(), body.begin() + static_cast<std::ptrdiff_t>(tail));
-    result.insert(result.end(), added.begin(), added.end());
-    result.insert(result.end(), body.begin() + static_cast<std::ptrdiff_t>(tail), body.end());
-    result.insert(result.end(), doc.lines.begin() + static_cast<std::ptrdiff_t>(end), doc.lines.end());
-    doc.lines.swap(result);
+    // Comments stay at the head of the section, blank separators at its tail: the
+    // entries go after the last comment, in place of the old entries and odd lines.
+    edit.before = span.commented;
+    edit.added = entries;
   }
-  std::string out = Render(doc);
+  std::string out = Edited(bytes, edit, [&span](size_t number, const ProfileLine& line) {
+    return span.header != kNoLine && number > span.header && number < span.end &&
+           (line.kind == ProfileLineKind::Entry || line.kind == ProfileLineKind::Other);
+  });
   if (out == bytes) return false;
   bytes.swap(out);
   return true;
