@@ -23,20 +23,58 @@ inline unsigned char Fold(unsigned char c) {
   return AfxAnsiToLower(c);
 }
 
-inline bool NamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  // Names that differ mostly differ in a byte, not in case: fold only those.
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
-      return false;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+
+// Eight bytes with their ASCII capitals made small, every other byte as it was.
+inline std::uint64_t FoldAsciiWord(std::uint64_t word) {
+  const std::uint64_t low = word & ~kHighs;
+  // The high bit of each byte of these: at least 'A', past 'Z' (no byte carries).
+  const std::uint64_t fromA = low + kOnes * (0x80 - 'A'), pastZ = low + kOnes * (0x80 - 'Z' - 1);
+  const std::uint64_t capitals = fromA & ~pastZ & ~word & kHighs;
+  return word | (capitals >> 2);
+}
+
+// Whether count bytes at a and b, read into u and v, are equal after the fold.
+inline bool FoldedEqual(std::uint64_t u, std::uint64_t v, const char* a, const char* b, size_t count) {
+  if (FoldAsciiWord(u) == FoldAsciiWord(v)) return true;
+  // Bytes past ASCII fold by the ANSI table, which only they may match by.
+  if (((u | v) & kHighs) == 0) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
   return true;
+}
+
+inline std::uint64_t Word(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Names are compared eight bytes at a time: the keys of a most-recently-used list
+// share all but their last few.
+inline bool NamesEqual(std::string_view a, std::string_view b) {
+  const size_t size = a.size();
+  if (size != b.size()) return false;
+  const char *x = a.data(), *y = b.data();
+  if (size < 8) {
+    for (size_t i = 0; i < size; ++i)
+      if (x[i] != y[i] && Fold(static_cast<unsigned char>(x[i])) != Fold(static_cast<unsigned char>(y[i])))
+        return false;
+    return true;
+  }
+  // The last word overlaps the one before it rather than reading past the names.
+  for (size_t at = 0;; at += 8) {
+    if (at > size - 8) at = size - 8;
+    const std::uint64_t u = Word(x + at), v = Word(y + at);
+    if (u != v && !FoldedEqual(u, v, x + at, y + at, 8)) return false;
+    if (at == size - 8) return true;
+  }
 }
 
 // The first CR or LF in [p, end), or end: eight bytes at a time, as memchr does,
 // for two bytes at once. Settings files run to many short lines, and this scan
 // is most of what a read costs.
 const char* FindLineEnd(const char* p, const char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   constexpr std::uint64_t kCrs = kOnes * '\r', kLfs = kOnes * '\n';
   while (end - p >= 8) {
     std::uint64_t word;
@@ -65,63 +103,81 @@ std::string_view TakeLine(const char*& at, const char* end) {
   return text;
 }
 
-// The lines a lookup must look at: those starting with a blank, a header's '[',
-// or the key's first two bytes in either case (its first when it has one).
+// The lines a lookup must look at: those starting with a blank (or another
+// control byte), a header's '[', or the key: its first and last bytes in either
+// case, and after it a blank or the '=' (the empty key: a line starting with '=').
 struct LineOpeners {
-  unsigned char first, firstOther, second, secondOther;
-  bool twoBytes;
+  unsigned char first, firstOther, last, lastOther;
+  size_t lastAt, afterAt;  // where the key's last byte and the one after it are
+  static bool BlankOrSign(unsigned char c) { return c <= ' ' || c == '='; }
   bool StartsKey(const char* at, const char* end) const {
-    const unsigned char c = static_cast<unsigned char>(at[0]);
-    if (c != first && c != firstOther) return false;
-    if (!twoBytes) return true;
-    if (end - at < 2) return false;
-    const unsigned char n = static_cast<unsigned char>(at[1]);
-    return n == second || n == secondOther;
+    if (static_cast<size_t>(end - at) <= afterAt) return false;
+    const unsigned char c = static_cast<unsigned char>(at[0]), l = static_cast<unsigned char>(at[lastAt]);
+    return (c == first || c == firstOther) && (l == last || l == lastOther) &&
+           BlankOrSign(static_cast<unsigned char>(at[afterAt]));
   }
   bool Opens(const char* at, const char* end) const {
-    return *at == '[' || IsBlank(*at) || StartsKey(at, end);
+    const unsigned char c = static_cast<unsigned char>(*at);
+    return c == '[' || (c <= ' ' && c != '\r' && c != '\n') || StartsKey(at, end);
   }
 };
 
-// Sorts sixteen bytes at a time: a bit for each CR or LF (ends) and for each place
-// an opener starts. The bytes compared against are set up once per lookup.
+// Sorts 32 bytes at a time: a bit for each CR or LF (ends) and for each place an
+// opener starts. The bytes compared against are set up once per lookup.
 class COpenerScan {
 public:
   explicit COpenerScan(const LineOpeners& openers) : m_openers(openers) {}
-  // The 16 bytes at p, with one more readable after them.
+  // How many bytes past the 32 classified must be readable.
+  size_t Reach() const { return m_openers.afterAt; }
+  void Classify32(const char* p, std::uint32_t& ends, std::uint32_t& opening) const {
+    unsigned lowEnds, lowOpening, highEnds, highOpening;
+    Classify16(p, lowEnds, lowOpening);
+    Classify16(p + 16, highEnds, highOpening);
+    ends = lowEnds | (highEnds << 16);
+    opening = lowOpening | (highOpening << 16);
+  }
+
+private:
   void Classify16(const char* p, unsigned& ends, unsigned& opening) const {
 #if defined(__SSE2__)
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m_openers.lastAt));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m_openers.afterAt));
     auto is = [](__m128i bytes, __m128i c) { return _mm_cmpeq_epi8(bytes, c); };
-    ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is(v, m_cr), is(v, m_lf))));
-    const __m128i blank = _mm_or_si128(_mm_or_si128(is(v, m_space), is(v, m_tab)), _mm_or_si128(is(v, m_vtab), is(v, m_feed)));
-    __m128i key = _mm_or_si128(is(v, m_first), is(v, m_firstOther));
-    if (m_openers.twoBytes) key = _mm_and_si128(key, _mm_or_si128(is(next, m_second), is(next, m_secondOther)));
+    auto control = [this](__m128i bytes) { return _mm_cmpeq_epi8(_mm_min_epu8(bytes, m_space), bytes); };
+    const __m128i lineEnd = _mm_or_si128(is(v, m_cr), is(v, m_lf));
+    ends = static_cast<unsigned>(_mm_movemask_epi8(lineEnd));
+    // A byte is either case of the key's when it equals both cases with the bits
+    // they differ in set (a few other bytes pass too, which the visit sorts out).
+    const __m128i firstByte = is(_mm_or_si128(v, m_firstCases), m_firstEither);
+    const __m128i lastByte = is(_mm_or_si128(last, m_lastCases), m_lastEither);
+    const __m128i key =
+        _mm_and_si128(_mm_and_si128(firstByte, lastByte), _mm_or_si128(control(after), is(after, m_sign)));
+    const __m128i blank = _mm_andnot_si128(lineEnd, control(v));
     opening = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(blank, key), is(v, m_open))));
 #else
     ends = opening = 0;
     for (unsigned i = 0; i < 16; ++i) {
       if (p[i] == '\r' || p[i] == '\n') ends |= 1u << i;
-      if (m_openers.Opens(p + i, p + 17)) opening |= 1u << i;
+      if (m_openers.Opens(p + i, p + 16 + Reach())) opening |= 1u << i;
     }
 #endif
   }
 
-private:
   LineOpeners m_openers;
 #if defined(__SSE2__)
   static __m128i Bytes(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
-  __m128i m_cr = Bytes('\r'), m_lf = Bytes('\n'), m_space = Bytes(' '), m_tab = Bytes('\t'), m_vtab = Bytes('\v'),
-          m_feed = Bytes('\f'), m_open = Bytes('['), m_first = Bytes(m_openers.first),
-          m_firstOther = Bytes(m_openers.firstOther), m_second = Bytes(m_openers.second),
-          m_secondOther = Bytes(m_openers.secondOther);
+  __m128i m_cr = Bytes('\r'), m_lf = Bytes('\n'), m_space = Bytes(' '), m_open = Bytes('['), m_sign = Bytes('='),
+          m_firstCases = Bytes(m_openers.first ^ m_openers.firstOther),
+          m_firstEither = Bytes(m_openers.first | m_openers.firstOther),
+          m_lastCases = Bytes(m_openers.last ^ m_openers.lastOther),
+          m_lastEither = Bytes(m_openers.last | m_openers.lastOther);
 #endif
 };
 
 // Calls visit(at) for every place a line may start (after each CR and each LF, so
 // a CRLF also yields an empty line between its two bytes) with an opener there,
-// until visit returns a result; sixteen bytes at a time, as most lines have none.
+// until visit returns a result; 32 bytes at a time, as most lines have none.
 template <typename Visit>
 int ForEachOpenedLine(std::string_view text, const LineOpeners& openers, Visit visit) {
   const COpenerScan scan(openers);
@@ -129,13 +185,20 @@ int ForEachOpenedLine(std::string_view text, const LineOpeners& openers, Visit v
   const size_t size = text.size();
   unsigned carry = 1;  // the text's first byte starts a line
   size_t block = 0;
-  for (; block + 17 <= size; block += 16) {
-    unsigned ends, opening;
-    scan.Classify16(p + block, ends, opening);
-    unsigned starts = ((ends << 1) | carry) & opening & 0xFFFFu;
-    carry = ends >> 15;
+  const size_t blocks = size >= 32 + scan.Reach() ? size - 32 - scan.Reach() + 1 : 0;
+  while (block < blocks) {
+    // Blocks without a line to look at, in a loop of their own: no call in it, so
+    // the bytes compared against stay in registers.
+    std::uint32_t starts = 0;
+    for (; block < blocks && !starts; block += 32) {
+      std::uint32_t ends, opening;
+      scan.Classify32(p + block, ends, opening);
+      starts = ((ends << 1) | carry) & opening;
+      carry = ends >> 31;
+    }
+    const char* base = p + block - 32;
     while (starts) {
-      const char* at = p + block + std::countr_zero(starts);
+      const char* at = base + std::countr_zero(starts);
       starts &= starts - 1;
       if (int result = visit(at)) return result;
     }
@@ -307,16 +370,17 @@ bool ProfileFindValue(std::string_view bytes, std::string_view section, std::str
   section = ProfileTrim(section);
   key = ProfileTrim(key);
   // The reader's rules, without splitting every line: a line is looked at only
-  // when it starts with a blank, a header's '[' or bytes that fold to the key's
-  // first two (a name with nothing before its '=' for the empty key). Blank lines,
-  // and the empty ones inside a CRLF, never match, so every CR and LF may end a line.
+  // when it starts with a blank, a header's '[' or what may be the key (see
+  // LineOpeners). Blank lines, and the empty ones inside a CRLF, never match, so
+  // every CR and LF may end a line.
   // No name holds a line end or an '=' (the first one ends it).
   if (key.find_first_of("\r\n=") != std::string_view::npos) return false;
   const std::string_view text = CProfileLineReader(bytes).Rest();
   const char* end = text.data() + text.size();
   const unsigned char first = key.empty() ? '=' : Fold(static_cast<unsigned char>(key.front()));
-  const unsigned char second = key.size() < 2 ? 0 : Fold(static_cast<unsigned char>(key[1]));
-  const LineOpeners openers{first, AfxAnsiToUpper(first), second, AfxAnsiToUpper(second), key.size() >= 2};
+  const unsigned char last = key.empty() ? '=' : Fold(static_cast<unsigned char>(key.back()));
+  const LineOpeners openers{first, AfxAnsiToUpper(first), last, AfxAnsiToUpper(last),
+                            key.empty() ? 0 : key.size() - 1, key.size()};
   bool inSection = false;
   auto visit = [&](const char* at) {
     // Blanks never run past a line end.
