@@ -76,6 +76,31 @@ void BM_ReadFloorSharedPrefix(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFloorSharedPrefix)->Arg(10000)->ComputeStatistics("min", Fastest);
 
+// A most-recently-used list: every line opens with the key's first bytes, so every
+// line's key is compared.
+void BM_ReadValueSharedStart(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  Store store(RecentFileText(keys));
+  const std::string key = RecentFileKey(keys);
+  char buffer[260];
+  for (auto _ : state) {
+    DWORD n = ReadSetting(store.file, key.c_str(), buffer, sizeof buffer);
+    benchmark::DoNotOptimize(n);
+  }
+  if (std::string(buffer) != "C:\\Drawings\\Part " + std::to_string(keys) + ".dwg")
+    state.SkipWithError("read the wrong value");
+}
+BENCHMARK(BM_ReadValueSharedStart)->Arg(10000)->ComputeStatistics("min", Fastest);
+
+void BM_ReadFloorSharedStart(benchmark::State& state) {
+  Store store(RecentFileText(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    size_t n = ReadFloor(store.file);
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_ReadFloorSharedStart)->Arg(10000)->ComputeStatistics("min", Fastest);
+
 void BM_ReadFloor(benchmark::State& state) {
   Store store(static_cast<int>(state.range(0)));
   for (auto _ : state) {

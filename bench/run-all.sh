@@ -2,7 +2,8 @@
 # Builds the benchmarks (RelWithDebInfo, in build-bench/) and runs every one of them
 # against its floor, then prints the ratio table: each benchmark program runs in
 # PROCESSES processes of REPETITIONS repetitions in random order, and each figure is
-# the median of all those repetitions (these machines are noisy: read the ratios).
+# the median of all those repetitions (these machines are noisy: read the ratios);
+# then the peak memory of each profile function on files just under the size cap.
 #   bench/run-all.sh [PROCESSES] [REPETITIONS]        (3 and 7 unless given)
 # KELD_BENCH_MIN_TIME sets the seconds of each repetition (0.2 unless set).
 set -eu
@@ -12,11 +13,13 @@ min_time=${KELD_BENCH_MIN_TIME:-0.2}
 source=$(cd "$(dirname "$0")/.." && pwd)
 build="$source/build-bench"
 programs="profile_bench settings_store_bench upgrade_bench DialogPaintBench"
+# Measures memory, not time: run once, after the ratios.
+memory_programs="profile_memory_bench"
 
 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELD_BUILD_TESTS=ON \
   -DKELD_BUILD_BENCHMARKS=ON >/dev/null
 # shellcheck disable=SC2086 # the list of targets
-cmake --build "$build" -j8 --target $programs
+cmake --build "$build" -j8 --target $programs $memory_programs
 
 results=$(mktemp -d "${TMPDIR:-/tmp}/keld-bench-XXXXXX")
 trap 'rm -rf "$results"' EXIT
@@ -48,8 +51,10 @@ rows = [
     ("engine read, 3 keys", "BM_ReadValue/3", "BM_ReadFloor/3", ""),
     ("engine read, 30 keys", "BM_ReadValue/30", "BM_ReadFloor/30", ""),
     ("engine read, 10,000 keys", "BM_ReadValue/10000", "BM_ReadFloor/10000", "5.0"),
-    ("engine read, 10,000 keys sharing its start", "BM_ReadValueSharedPrefix/10000",
+    ("engine read, 10,000 keys opening with its own", "BM_ReadValueSharedPrefix/10000",
      "BM_ReadFloorSharedPrefix/10000", ""),
+    ("engine read, 10,000 keys sharing their start", "BM_ReadValueSharedStart/10000",
+     "BM_ReadFloorSharedStart/10000", "5.0"),
     ("engine write", "BM_WriteValue/real_time", "BM_WriteFloor/real_time", ""),
     ("store read, 3 keys", "BM_StoreRead/3", "BM_StoreReadFloor/3", "2.0"),
     ("store read, 30 keys", "BM_StoreRead/30", "BM_StoreReadFloor/30", "2.0"),
@@ -73,3 +78,8 @@ others = sorted(n for n in times if not any(n in (r[1], r[2]) for r in rows))
 for name in others:
     print(f"{name:44} {median(name):10.1f}")
 PY
+
+for program in $memory_programs; do
+  echo
+  "$build/bench/$program"
+done

@@ -5,6 +5,7 @@
 #include "platform/os/ProfileParser.h"
 
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -14,33 +15,48 @@ namespace {
 // keys or sections the caller never wrote.
 bool HasLineEnd(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 
-// Copies a list of names, each NUL-terminated, with a final extra NUL; when it does
-// not fit, the list is cut and ends in two NULs, and size-2 is returned.
-DWORD CopyList(const std::vector<std::string_view>& names, char* buffer, DWORD size) {
-  if (size < 2) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  DWORD used = 0;
-  for (std::string_view name : names) {
+// Copies names as they come, each NUL-terminated, with a final extra NUL. A list
+// that does not fit, or that fills the buffer to its last byte (the platform counts
+// that as not fitting), is cut and ends in two NULs, and size-2 is returned.
+class CNameList {
+public:
+  CNameList(char* buffer, DWORD size) : m_buffer(buffer), m_size(size), m_cut(size < 2) {}
+  // False once the list is cut.
+  bool Add(std::string_view name) {
+    if (m_cut) return false;
     name = name.substr(0, name.find('\0'));
-    if (name.empty()) continue;
-    if (used + name.size() + 1 > size - 1) {
+    if (name.empty()) return true;
+    if (m_used + name.size() + 1 >= m_size - 1) {
       // A list that already fills all but the last byte has no room for any of it.
-      size_t room = used < size - 2 ? size - 2 - used : 0;
-      std::memcpy(buffer + used, name.data(), room);
-      buffer[size - 2] = '\0';
-      buffer[size - 1] = '\0';
-      return size - 2;
+      const size_t room = m_used < m_size - 2 ? m_size - 2 - m_used : 0;
+      std::memcpy(m_buffer + m_used, name.data(), room);
+      m_buffer[m_size - 2] = '\0';
+      m_buffer[m_size - 1] = '\0';
+      m_cut = true;
+      return false;
     }
-    std::memcpy(buffer + used, name.data(), name.size());
-    used += static_cast<DWORD>(name.size());
-    buffer[used++] = '\0';
+    std::memcpy(m_buffer + m_used, name.data(), name.size());
+    m_used += static_cast<DWORD>(name.size());
+    m_buffer[m_used++] = '\0';
+    return true;
   }
-  buffer[used] = '\0';
-  if (used == 0) buffer[1] = '\0';
-  return used;
-}
+  DWORD Finish() {
+    if (m_size < 2) {
+      m_buffer[0] = '\0';
+      return 0;
+    }
+    if (m_cut) return m_size - 2;
+    m_buffer[m_used] = '\0';
+    if (m_used == 0) m_buffer[1] = '\0';
+    return m_used;
+  }
+
+private:
+  char* m_buffer;
+  DWORD m_size;
+  DWORD m_used = 0;
+  bool m_cut;
+};
 
 DWORD CopyValue(std::string_view value, char* buffer, DWORD size) {
   value = value.substr(0, value.find('\0'));
@@ -71,17 +87,43 @@ BOOL Guarded(Body body) {
   return FALSE;
 }
 
+// The platform's codes for a write that names no section (ERROR_FILE_NOT_FOUND) or
+// an empty file (ERROR_ACCESS_DENIED: the name is its Windows folder, no file).
+bool WritableNames(const char* section, const char* fileName) {
+  const DWORD error = !section                 ? ERROR_FILE_NOT_FOUND
+                      : !fileName              ? ERROR_INVALID_PARAMETER
+                      : !*fileName             ? ERROR_ACCESS_DENIED
+                                               : ERROR_SUCCESS;
+  if (error == ERROR_SUCCESS) return true;
+  SetLastError(error);
+  return false;
+}
+
+// A removal from a file that does not exist leaves it existing and empty, as the
+// platform's does (an empty file is published again as it is).
+BOOL Remove(const char* fileName, const std::function<bool(std::string&)>& remove) {
+  return RewriteProfileFile(fileName, [&](std::string& bytes) { return remove(bytes) || bytes.empty(); });
+}
+
 DWORD GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, DWORD size,
                        const char* fileName) {
   std::string bytes;
   DWORD readError = ERROR_SUCCESS;
   bool read = ReadProfileBytes(fileName, bytes, &readError);
 
-  if (!section) return CopyList(ProfileSectionNames(bytes), buffer, size);
-  if (!key) {
-    std::vector<std::string_view> keys;
-    ProfileKeyNames(bytes, section, keys);
-    return CopyList(keys, buffer, size);
+  if (!section || !key) {
+    // A missing file has no names: one NUL, and nothing after it touched.
+    if (!read) {
+      buffer[0] = '\0';
+      return 0;
+    }
+    CNameList list(buffer, size);
+    auto add = [&list](std::string_view name) { return list.Add(name); };
+    if (!section)
+      ProfileSectionNames(bytes, add);
+    else
+      ProfileKeyNames(bytes, section, add);
+    return list.Finish();
   }
   std::string_view value;
   if (read && ProfileFindValue(bytes, section, key, value)) {
@@ -95,29 +137,28 @@ DWORD GetProfileString(const char* section, const char* key, const char* default
 BOOL WriteProfileString(const char* section, const char* key, const char* value, const char* fileName) {
   // All null is the platform's "flush the cache": nothing is cached here.
   if (!section && !key && !value) return TRUE;
-  if (!section || !fileName || HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value)) {
+  if (!WritableNames(section, fileName)) return FALSE;
+  if (HasLineEnd(section) || HasLineEnd(key) || HasLineEnd(value)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   std::string sectionName(section);
-  if (!key)
-    return RewriteProfileFile(fileName, [&](std::string& bytes) { return ProfileRemoveSection(bytes, sectionName); });
+  if (!key) return Remove(fileName, [&](std::string& bytes) { return ProfileRemoveSection(bytes, sectionName); });
   std::string keyName(key);
-  if (!value)
-    return RewriteProfileFile(fileName, [&](std::string& bytes) { return ProfileRemoveKey(bytes, sectionName, keyName); });
+  if (!value) return Remove(fileName, [&](std::string& bytes) { return ProfileRemoveKey(bytes, sectionName, keyName); });
   std::string text(value);
   return RewriteProfileFile(fileName,
                             [&](std::string& bytes) { return ProfileSetValue(bytes, sectionName, keyName, text); });
 }
 
 BOOL WriteProfileSection(const char* section, const char* text, const char* fileName) {
-  if (!section || !fileName || HasLineEnd(section)) {
+  if (!WritableNames(section, fileName)) return FALSE;
+  if (HasLineEnd(section)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   std::string sectionName(section);
-  if (!text)
-    return RewriteProfileFile(fileName, [&](std::string& bytes) { return ProfileRemoveSection(bytes, sectionName); });
+  if (!text) return Remove(fileName, [&](std::string& bytes) { return ProfileRemoveSection(bytes, sectionName); });
   std::vector<std::string_view> entries;
   for (const char* entry = text; *entry; entry += std::strlen(entry) + 1) {
     if (HasLineEnd(entry)) {

@@ -20,11 +20,14 @@
 #include <string>
 
 // Copies the value of key in section (both compared ignoring case, first match
-// wins, the value trimmed and one pair of enclosing quotes removed) into buffer, or defaultValue when there is none. Returns
-// the number of characters copied without the NUL; a value that does not fit is cut
-// to size-1 characters and size-1 is returned, as the API does. A null key copies
-// the section's key names, a null section the section names, each NUL-terminated
-// with a final extra NUL.
+// wins, the value trimmed and one pair of enclosing quotes removed) into buffer, or
+// defaultValue when there is none. Returns the number of characters copied without
+// the NUL; a value that does not fit is cut to size-1 characters and size-1 is
+// returned, as the API does. A null key copies the section's key names, a null
+// section the section names, each NUL-terminated with a final extra NUL. As on
+// Windows, a list that does not fit, or fills the buffer to its last byte, is cut:
+// it ends in two NULs and size-2 is returned. A missing file's list is one NUL,
+// with nothing after it touched.
 DWORD KeldGetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                                   char* buffer, DWORD size, const char* fileName);
 
@@ -32,7 +35,10 @@ DWORD KeldGetPrivateProfileString(const char* section, const char* key, const ch
 // null value removes the key (every copy of it in the section that reads see), a
 // null key removes the section (every section of the name). FALSE on failure with
 // the last error set; a name or value holding a line end is refused
-// (ERROR_INVALID_PARAMETER), since it would write lines of its own.
+// (ERROR_INVALID_PARAMETER), since it would write lines of its own. As on Windows,
+// a null section fails with ERROR_FILE_NOT_FOUND and an empty file name with
+// ERROR_ACCESS_DENIED (both writes here), and a removal from a file that does not
+// exist leaves it existing and empty.
 BOOL KeldWritePrivateProfileString(const char* section, const char* key, const char* value,
                                    const char* fileName);
 

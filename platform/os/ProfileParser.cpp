@@ -23,20 +23,58 @@ inline unsigned char Fold(unsigned char c) {
   return AfxAnsiToLower(c);
 }
 
-inline bool NamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  // Names that differ mostly differ in a byte, not in case: fold only those.
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
-      return false;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+
+// Eight bytes with their ASCII capitals made small, every other byte as it was.
+inline std::uint64_t FoldAsciiWord(std::uint64_t word) {
+  const std::uint64_t low = word & ~kHighs;
+  // The high bit of each byte of these: at least 'A', past 'Z' (no byte carries).
+  const std::uint64_t fromA = low + kOnes * (0x80 - 'A'), pastZ = low + kOnes * (0x80 - 'Z' - 1);
+  const std::uint64_t capitals = fromA & ~pastZ & ~word & kHighs;
+  return word | (capitals >> 2);
+}
+
+// Whether count bytes at a and b, read into u and v, are equal after the fold.
+inline bool FoldedEqual(std::uint64_t u, std::uint64_t v, const char* a, const char* b, size_t count) {
+  if (FoldAsciiWord(u) == FoldAsciiWord(v)) return true;
+  // Bytes past ASCII fold by the ANSI table, which only they may match by.
+  if (((u | v) & kHighs) == 0) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
   return true;
+}
+
+inline std::uint64_t Word(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Names are compared eight bytes at a time: the keys of a most-recently-used list
+// share all but their last few.
+inline bool NamesEqual(std::string_view a, std::string_view b) {
+  const size_t size = a.size();
+  if (size != b.size()) return false;
+  const char *x = a.data(), *y = b.data();
+  if (size < 8) {
+    for (size_t i = 0; i < size; ++i)
+      if (x[i] != y[i] && Fold(static_cast<unsigned char>(x[i])) != Fold(static_cast<unsigned char>(y[i])))
+        return false;
+    return true;
+  }
+  // The last word overlaps the one before it rather than reading past the names.
+  for (size_t at = 0;; at += 8) {
+    if (at > size - 8) at = size - 8;
+    const std::uint64_t u = Word(x + at), v = Word(y + at);
+    if (u != v && !FoldedEqual(u, v, x + at, y + at, 8)) return false;
+    if (at == size - 8) return true;
+  }
 }
 
 // The first CR or LF in [p, end), or end: eight bytes at a time, as memchr does,
 // for two bytes at once. Settings files run to many short lines, and this scan
 // is most of what a read costs.
 const char* FindLineEnd(const char* p, const char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   constexpr std::uint64_t kCrs = kOnes * '\r', kLfs = kOnes * '\n';
   while (end - p >= 8) {
     std::uint64_t word;
@@ -65,63 +103,81 @@ std::string_view TakeLine(const char*& at, const char* end) {
   return text;
 }
 
-// The lines a lookup must look at: those starting with a blank, a header's '[',
-// or the key's first two bytes in either case (its first when it has one).
+// The lines a lookup must look at: those starting with a blank (or another
+// control byte), a header's '[', or the key: its first and last bytes in either
+// case, and after it a blank or the '=' (the empty key: a line starting with '=').
 struct LineOpeners {
-  unsigned char first, firstOther, second, secondOther;
-  bool twoBytes;
+  unsigned char first, firstOther, last, lastOther;
+  size_t lastAt, afterAt;  // where the key's last byte and the one after it are
+  static bool BlankOrSign(unsigned char c) { return c <= ' ' || c == '='; }
   bool StartsKey(const char* at, const char* end) const {
-    const unsigned char c = static_cast<unsigned char>(at[0]);
-    if (c != first && c != firstOther) return false;
-    if (!twoBytes) return true;
-    if (end - at < 2) return false;
-    const unsigned char n = static_cast<unsigned char>(at[1]);
-    return n == second || n == secondOther;
+    if (static_cast<size_t>(end - at) <= afterAt) return false;
+    const unsigned char c = static_cast<unsigned char>(at[0]), l = static_cast<unsigned char>(at[lastAt]);
+    return (c == first || c == firstOther) && (l == last || l == lastOther) &&
+           BlankOrSign(static_cast<unsigned char>(at[afterAt]));
   }
   bool Opens(const char* at, const char* end) const {
-    return *at == '[' || IsBlank(*at) || StartsKey(at, end);
+    const unsigned char c = static_cast<unsigned char>(*at);
+    return c == '[' || (c <= ' ' && c != '\r' && c != '\n') || StartsKey(at, end);
   }
 };
 
-// Sorts sixteen bytes at a time: a bit for each CR or LF (ends) and for each place
-// an opener starts. The bytes compared against are set up once per lookup.
+// Sorts 32 bytes at a time: a bit for each CR or LF (ends) and for each place an
+// opener starts. The bytes compared against are set up once per lookup.
 class COpenerScan {
 public:
   explicit COpenerScan(const LineOpeners& openers) : m_openers(openers) {}
-  // The 16 bytes at p, with one more readable after them.
+  // How many bytes past the 32 classified must be readable.
+  size_t Reach() const { return m_openers.afterAt; }
+  void Classify32(const char* p, std::uint32_t& ends, std::uint32_t& opening) const {
+    unsigned lowEnds, lowOpening, highEnds, highOpening;
+    Classify16(p, lowEnds, lowOpening);
+    Classify16(p + 16, highEnds, highOpening);
+    ends = lowEnds | (highEnds << 16);
+    opening = lowOpening | (highOpening << 16);
+  }
+
+private:
   void Classify16(const char* p, unsigned& ends, unsigned& opening) const {
 #if defined(__SSE2__)
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m_openers.lastAt));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m_openers.afterAt));
     auto is = [](__m128i bytes, __m128i c) { return _mm_cmpeq_epi8(bytes, c); };
-    ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is(v, m_cr), is(v, m_lf))));
-    const __m128i blank = _mm_or_si128(_mm_or_si128(is(v, m_space), is(v, m_tab)), _mm_or_si128(is(v, m_vtab), is(v, m_feed)));
-    __m128i key = _mm_or_si128(is(v, m_first), is(v, m_firstOther));
-    if (m_openers.twoBytes) key = _mm_and_si128(key, _mm_or_si128(is(next, m_second), is(next, m_secondOther)));
+    auto control = [this](__m128i bytes) { return _mm_cmpeq_epi8(_mm_min_epu8(bytes, m_space), bytes); };
+    const __m128i lineEnd = _mm_or_si128(is(v, m_cr), is(v, m_lf));
+    ends = static_cast<unsigned>(_mm_movemask_epi8(lineEnd));
+    // A byte is either case of the key's when it equals both cases with the bits
+    // they differ in set (a few other bytes pass too, which the visit sorts out).
+    const __m128i firstByte = is(_mm_or_si128(v, m_firstCases), m_firstEither);
+    const __m128i lastByte = is(_mm_or_si128(last, m_lastCases), m_lastEither);
+    const __m128i key =
+        _mm_and_si128(_mm_and_si128(firstByte, lastByte), _mm_or_si128(control(after), is(after, m_sign)));
+    const __m128i blank = _mm_andnot_si128(lineEnd, control(v));
     opening = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(blank, key), is(v, m_open))));
 #else
     ends = opening = 0;
     for (unsigned i = 0; i < 16; ++i) {
       if (p[i] == '\r' || p[i] == '\n') ends |= 1u << i;
-      if (m_openers.Opens(p + i, p + 17)) opening |= 1u << i;
+      if (m_openers.Opens(p + i, p + 16 + Reach())) opening |= 1u << i;
     }
 #endif
   }
 
-private:
   LineOpeners m_openers;
 #if defined(__SSE2__)
   static __m128i Bytes(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
-  __m128i m_cr = Bytes('\r'), m_lf = Bytes('\n'), m_space = Bytes(' '), m_tab = Bytes('\t'), m_vtab = Bytes('\v'),
-          m_feed = Bytes('\f'), m_open = Bytes('['), m_first = Bytes(m_openers.first),
-          m_firstOther = Bytes(m_openers.firstOther), m_second = Bytes(m_openers.second),
-          m_secondOther = Bytes(m_openers.secondOther);
+  __m128i m_cr = Bytes('\r'), m_lf = Bytes('\n'), m_space = Bytes(' '), m_open = Bytes('['), m_sign = Bytes('='),
+          m_firstCases = Bytes(m_openers.first ^ m_openers.firstOther),
+          m_firstEither = Bytes(m_openers.first | m_openers.firstOther),
+          m_lastCases = Bytes(m_openers.last ^ m_openers.lastOther),
+          m_lastEither = Bytes(m_openers.last | m_openers.lastOther);
 #endif
 };
 
 // Calls visit(at) for every place a line may start (after each CR and each LF, so
 // a CRLF also yields an empty line between its two bytes) with an opener there,
-// until visit returns a result; sixteen bytes at a time, as most lines have none.
+// until visit returns a result; 32 bytes at a time, as most lines have none.
 template <typename Visit>
 int ForEachOpenedLine(std::string_view text, const LineOpeners& openers, Visit visit) {
   const COpenerScan scan(openers);
@@ -129,13 +185,20 @@ int ForEachOpenedLine(std::string_view text, const LineOpeners& openers, Visit v
   const size_t size = text.size();
   unsigned carry = 1;  // the text's first byte starts a line
   size_t block = 0;
-  for (; block + 17 <= size; block += 16) {
-    unsigned ends, opening;
-    scan.Classify16(p + block, ends, opening);
-    unsigned starts = ((ends << 1) | carry) & opening & 0xFFFFu;
-    carry = ends >> 15;
+  const size_t blocks = size >= 32 + scan.Reach() ? size - 32 - scan.Reach() + 1 : 0;
+  while (block < blocks) {
+    // Blocks without a line to look at, in a loop of their own: no call in it, so
+    // the bytes compared against stay in registers.
+    std::uint32_t starts = 0;
+    for (; block < blocks && !starts; block += 32) {
+      std::uint32_t ends, opening;
+      scan.Classify32(p + block, ends, opening);
+      starts = ((ends << 1) | carry) & opening;
+      carry = ends >> 31;
+    }
+    const char* base = p + block - 32;
     while (starts) {
-      const char* at = p + block + std::countr_zero(starts);
+      const char* at = base + std::countr_zero(starts);
       starts &= starts - 1;
       if (int result = visit(at)) return result;
     }
@@ -162,63 +225,75 @@ std::string_view HeaderName(const char* open, const char* end) {
   return ProfileTrim(std::string_view(name, static_cast<size_t>(stop - name)));
 }
 
-// The header line of the first section named section, or lines.size().
-size_t FindSection(const std::vector<ProfileLine>& lines, std::string_view section) {
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].kind == ProfileLineKind::Section && ProfileNamesEqual(lines[i].name, section))
-      return i;
-  return lines.size();
-}
+constexpr size_t kNoLine = static_cast<size_t>(-1);
 
-// One past the last line of the section whose header is at header.
-size_t SectionEnd(const std::vector<ProfileLine>& lines, size_t header) {
-  size_t i = header + 1;
-  while (i < lines.size() && lines[i].kind != ProfileLineKind::Section) ++i;
-  return i;
-}
-
-// Where a new line of the section goes: after its last non-blank line, so the
-// blank lines that separate it from the next section stay in place.
-size_t InsertPoint(const std::vector<ProfileLine>& lines, size_t header, size_t end) {
-  size_t at = end;
-  while (at > header + 1 && lines[at - 1].kind == ProfileLineKind::Blank) --at;
-  return at;
-}
-
-struct Document {
-  std::string_view bom;
-  std::vector<ProfileLine> lines;
+// Where the first section of a name lies, by line number (the first line is 0).
+struct SectionSpan {
+  size_t header = kNoLine;  // kNoLine when there is no such section
+  size_t end = 0;           // one past its last line
+  size_t filled = 0;        // one past its last line that is not blank, the header at least
+  size_t commented = 0;     // one past its last comment, the header at least
 };
 
-Document Parse(std::string_view bytes) {
-  Document doc;
+// Finds the first section named section, handing each line of its body to
+// body(number, line).
+template <typename Body>
+SectionSpan FindSection(std::string_view bytes, std::string_view section, Body body) {
+  SectionSpan span;
   CProfileLineReader reader(bytes);
-  doc.bom = reader.Bom();
   ProfileLine line;
-  while (reader.Next(line)) doc.lines.push_back(line);
-  return doc;
+  for (size_t number = 0; reader.Next(line); ++number) {
+    if (line.kind == ProfileLineKind::Section) {
+      if (span.header != kNoLine) return span;
+      if (NamesEqual(line.name, section)) {
+        span.header = number;
+        span.end = span.filled = span.commented = number + 1;
+      }
+      continue;
+    }
+    if (span.header == kNoLine) continue;
+    span.end = number + 1;
+    if (line.kind != ProfileLineKind::Blank) span.filled = number + 1;
+    if (line.kind == ProfileLineKind::Comment) span.commented = number + 1;
+    body(number, line);
+  }
+  return span;
 }
 
-// Writes the lines back, each with CRLF. The views may point into the old text and
-// into strings the edit made, so the result is built before either goes.
-std::string Render(const Document& doc) {
-  size_t size = doc.bom.size();
-  for (const ProfileLine& line : doc.lines) size += line.text.size() + kCrLf.size();
+// An edit as a walk over the lines: the lines drop(number, line) says to leave
+// out, and added lines (each a whole line without its end) put before line before
+// (kNoLine or past the last: at the end).
+struct LineEdit {
+  size_t before = kNoLine;
+  std::vector<std::string_view> added;
+};
+
+// Hands every piece of the edited text, in order, to put.
+template <typename Drop, typename Put>
+void WalkEdited(std::string_view bytes, const LineEdit& edit, Drop drop, Put put) {
+  auto putAdded = [&] {
+    for (std::string_view text : edit.added) put(text), put(kCrLf);
+  };
+  CProfileLineReader reader(bytes);
+  put(reader.Bom());
+  ProfileLine line;
+  size_t number = 0;
+  for (; reader.Next(line); ++number) {
+    if (number == edit.before) putAdded();
+    if (!drop(number, line)) put(line.text), put(kCrLf);
+  }
+  if (edit.before >= number) putAdded();
+}
+
+// The edited text, every line ending in CRLF: measured first, then built once.
+template <typename Drop>
+std::string Edited(std::string_view bytes, const LineEdit& edit, Drop drop) {
+  size_t size = 0;
+  WalkEdited(bytes, edit, drop, [&size](std::string_view piece) { size += piece.size(); });
   std::string out;
   out.reserve(size);
-  out.append(doc.bom);
-  for (const ProfileLine& line : doc.lines) {
-    out.append(line.text);
-    out.append(kCrLf);
-  }
+  WalkEdited(bytes, edit, drop, [&out](std::string_view piece) { out.append(piece); });
   return out;
-}
-
-ProfileLine MadeLine(const std::string& text) {
-  ProfileLine line;
-  line.kind = ProfileLineKind::Other;
-  line.text = text;
-  return line;
 }
 
 std::string EntryText(std::string_view key, std::string_view value) {
@@ -295,16 +370,17 @@ bool ProfileFindValue(std::string_view bytes, std::string_view section, std::str
   section = ProfileTrim(section);
   key = ProfileTrim(key);
   // The reader's rules, without splitting every line: a line is looked at only
-  // when it starts with a blank, a header's '[' or bytes that fold to the key's
-  // first two (a name with nothing before its '=' for the empty key). Blank lines,
-  // and the empty ones inside a CRLF, never match, so every CR and LF may end a line.
+  // when it starts with a blank, a header's '[' or what may be the key (see
+  // LineOpeners). Blank lines, and the empty ones inside a CRLF, never match, so
+  // every CR and LF may end a line.
   // No name holds a line end or an '=' (the first one ends it).
   if (key.find_first_of("\r\n=") != std::string_view::npos) return false;
   const std::string_view text = CProfileLineReader(bytes).Rest();
   const char* end = text.data() + text.size();
   const unsigned char first = key.empty() ? '=' : Fold(static_cast<unsigned char>(key.front()));
-  const unsigned char second = key.size() < 2 ? 0 : Fold(static_cast<unsigned char>(key[1]));
-  const LineOpeners openers{first, AfxAnsiToUpper(first), second, AfxAnsiToUpper(second), key.size() >= 2};
+  const unsigned char last = key.empty() ? '=' : Fold(static_cast<unsigned char>(key.back()));
+  const LineOpeners openers{first, AfxAnsiToUpper(first), last, AfxAnsiToUpper(last),
+                            key.empty() ? 0 : key.size() - 1, key.size()};
   bool inSection = false;
   auto visit = [&](const char* at) {
     // Blanks never run past a line end.
@@ -330,28 +406,24 @@ bool ProfileFindValue(std::string_view bytes, std::string_view section, std::str
   return ForEachOpenedLine(text, openers, visit) == 1;
 }
 
-std::vector<std::string_view> ProfileSectionNames(std::string_view bytes) {
-  std::vector<std::string_view> names;
+void ProfileSectionNames(std::string_view bytes, const ProfileNameVisitor& visit) {
   CProfileLineReader reader(bytes);
   ProfileLine line;
   while (reader.Next(line))
-    if (line.kind == ProfileLineKind::Section) names.push_back(line.name);
-  return names;
+    if (line.kind == ProfileLineKind::Section && !visit(line.name)) return;
 }
 
-bool ProfileKeyNames(std::string_view bytes, std::string_view section,
-                     std::vector<std::string_view>& keys) {
+bool ProfileKeyNames(std::string_view bytes, std::string_view section, const ProfileNameVisitor& visit) {
   section = ProfileTrim(section);
-  keys.clear();
   CProfileLineReader reader(bytes);
   ProfileLine line;
   bool inSection = false;
   while (reader.Next(line)) {
     if (line.kind == ProfileLineKind::Section) {
       if (inSection) return true;
-      inSection = ProfileNamesEqual(line.name, section);
-    } else if (inSection && line.kind == ProfileLineKind::Entry) {
-      keys.push_back(line.name);
+      inSection = NamesEqual(line.name, section);
+    } else if (inSection && line.kind == ProfileLineKind::Entry && !visit(line.name)) {
+      return true;
     }
   }
   return inSection;
@@ -361,60 +433,49 @@ bool ProfileSetValue(std::string& bytes, std::string_view section, std::string_v
                      std::string_view value) {
   section = ProfileTrim(section);
   key = ProfileTrim(key);
-  Document doc = Parse(bytes);
+  size_t found = kNoLine;
+  ProfileLine old;
+  const SectionSpan span = FindSection(bytes, section, [&](size_t number, const ProfileLine& line) {
+    if (found == kNoLine && line.kind == ProfileLineKind::Entry && NamesEqual(line.name, key)) {
+      found = number;
+      old = line;
+    }
+  });
+  LineEdit edit;
   std::string header, entry;
-  size_t at = FindSection(doc.lines, section);
-  if (at == doc.lines.size()) {
+  if (span.header == kNoLine) {
     header = HeaderText(section);
     entry = EntryText(key, value);
-    doc.lines.push_back(MadeLine(header));
-    doc.lines.push_back(MadeLine(entry));
+    edit.added = {header, entry};
+  } else if (found != kNoLine) {
+    // Rewriting an unchanged entry would only churn the file.
+    if (old.value == value && old.text == EntryText(old.name, old.value)) return false;
+    // The stored spelling of the key is kept, as the platform does.
+    entry = EntryText(old.name, value);
+    edit.before = found;
+    edit.added = {entry};
   } else {
-    size_t end = SectionEnd(doc.lines, at);
-    size_t found = end;
-    for (size_t i = at + 1; i < end; ++i)
-      if (doc.lines[i].kind == ProfileLineKind::Entry && ProfileNamesEqual(doc.lines[i].name, key)) {
-        found = i;
-        break;
-      }
-    if (found != end) {
-      const ProfileLine& old = doc.lines[found];
-      // Rewriting an unchanged entry would only churn the file.
-      if (old.value == value && old.text == EntryText(old.name, old.value)) return false;
-      // The stored spelling of the key is kept, as the platform does.
-      entry = EntryText(old.name, value);
-      doc.lines[found] = MadeLine(entry);
-    } else {
-      entry = EntryText(key, value);
-      doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(InsertPoint(doc.lines, at, end)),
-                       MadeLine(entry));
-    }
+    entry = EntryText(key, value);
+    edit.before = span.filled;
+    edit.added = {entry};
   }
-  bytes = Render(doc);
+  // The entry found, if any, is the line replaced.
+  bytes = Edited(bytes, edit, [found](size_t number, const ProfileLine&) { return number == found; });
   return true;
 }
 
 bool ProfileRemoveKey(std::string& bytes, std::string_view section, std::string_view key) {
   section = ProfileTrim(section);
   key = ProfileTrim(key);
-  Document doc = Parse(bytes);
-  size_t at = FindSection(doc.lines, section);
-  if (at == doc.lines.size()) return false;
-  size_t end = SectionEnd(doc.lines, at);
-  std::vector<ProfileLine> kept;
-  kept.reserve(doc.lines.size());
-  bool removed = false;
-  for (size_t i = 0; i < doc.lines.size(); ++i) {
-    const ProfileLine& line = doc.lines[i];
-    if (i > at && i < end && line.kind == ProfileLineKind::Entry && ProfileNamesEqual(line.name, key)) {
-      removed = true;
-      continue;
-    }
-    kept.push_back(line);
-  }
-  if (!removed) return false;
-  doc.lines.swap(kept);
-  bytes = Render(doc);
+  bool any = false;
+  const SectionSpan span = FindSection(bytes, section, [&](size_t, const ProfileLine& line) {
+    any = any || (line.kind == ProfileLineKind::Entry && NamesEqual(line.name, key));
+  });
+  if (!any) return false;
+  bytes = Edited(bytes, LineEdit(), [&](size_t number, const ProfileLine& line) {
+    return number > span.header && number < span.end && line.kind == ProfileLineKind::Entry &&
+           NamesEqual(line.name, key);
+  });
   return true;
 }
 
@@ -446,38 +507,24 @@ bool ProfileRemoveSection(std::string& bytes, std::string_view section) {
 bool ProfileReplaceSection(std::string& bytes, std::string_view section,
                            const std::vector<std::string_view>& entries) {
   section = ProfileTrim(section);
-  Document doc = Parse(bytes);
+  const SectionSpan span = FindSection(bytes, section, [](size_t, const ProfileLine&) {});
+  LineEdit edit;
   std::string header;
-  std::vector<ProfileLine> added;
-  added.reserve(entries.size());
-  for (std::string_view entry : entries) {
-    ProfileLine line;
-    line.kind = ProfileLineKind::Other;
-    line.text = entry;
-    added.push_back(line);
-  }
-  size_t at = FindSection(doc.lines, section);
-  if (at == doc.lines.size()) {
+  if (span.header == kNoLine) {
     header = HeaderText(section);
-    doc.lines.push_back(MadeLine(header));
-    doc.lines.insert(doc.lines.end(), added.begin(), added.end());
+    edit.added.reserve(entries.size() + 1);
+    edit.added.push_back(header);
+    edit.added.insert(edit.added.end(), entries.begin(), entries.end());
   } else {
-    size_t end = SectionEnd(doc.lines, at);
-    std::vector<ProfileLine> body;
-    for (size_t i = at + 1; i < end; ++i)
-      if (doc.lines[i].kind != ProfileLineKind::Entry && doc.lines[i].kind != ProfileLineKind::Other)
-        body.push_back(doc.lines[i]);
-    std::vector<ProfileLine> result(doc.lines.begin(), doc.lines.begin() + static_cast<std::ptrdiff_t>(at + 1));
-    // Comments stay at the head of the section, blank separators at its tail.
-    size_t tail = body.size();
-    while (tail > 0 && body[tail - 1].kind == ProfileLineKind::Blank) --tail;
-    result.insert(result.end(), body.begin(), body.begin() + static_cast<std::ptrdiff_t>(tail));
-    result.insert(result.end(), added.begin(), added.end());
-    result.insert(result.end(), body.begin() + static_cast<std::ptrdiff_t>(tail), body.end());
-    result.insert(result.end(), doc.lines.begin() + static_cast<std::ptrdiff_t>(end), doc.lines.end());
-    doc.lines.swap(result);
+    // Comments stay at the head of the section, blank separators at its tail: the
+    // entries go after the last comment, in place of the old entries and odd lines.
+    edit.before = span.commented;
+    edit.added = entries;
   }
-  std::string out = Render(doc);
+  std::string out = Edited(bytes, edit, [&span](size_t number, const ProfileLine& line) {
+    return span.header != kNoLine && number > span.header && number < span.end &&
+           (line.kind == ProfileLineKind::Entry || line.kind == ProfileLineKind::Other);
+  });
   if (out == bytes) return false;
   bytes.swap(out);
   return true;

@@ -9,11 +9,14 @@
 // white space; names are compared with the ANSI case fold. Lookups use the first
 // section of a name and, in it, the first entry of a key. Every edit but section
 // removal writes all lines back with CRLF, keeping blank, comment and unparsed
-// lines as they were.
+// lines as they were. No edit keeps a record per line: the text is walked again
+// instead, and the result is sized before it is built, so that a text of many
+// short lines costs no more than its own size a few times over.
 #ifndef KELD_OS_PROFILEPARSER_H
 #define KELD_OS_PROFILEPARSER_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,12 +56,14 @@ std::string_view ProfileUnquote(std::string_view value);
 // is none.
 bool ProfileFindValue(std::string_view bytes, std::string_view section, std::string_view key,
                       std::string_view& value);
+// Hands each name to a caller, which returns false to stop; names are given as
+// they are found, so that a list of many takes no memory of its own.
+using ProfileNameVisitor = std::function<bool(std::string_view name)>;
 // Section names in file order (every header, duplicates included).
-std::vector<std::string_view> ProfileSectionNames(std::string_view bytes);
+void ProfileSectionNames(std::string_view bytes, const ProfileNameVisitor& visit);
 // Key names of the first section named section, in file order; false when the
 // section is missing.
-bool ProfileKeyNames(std::string_view bytes, std::string_view section,
-                     std::vector<std::string_view>& keys);
+bool ProfileKeyNames(std::string_view bytes, std::string_view section, const ProfileNameVisitor& visit);
 
 // Edits; each returns whether the text changed. Names are trimmed before use.
 bool ProfileSetValue(std::string& bytes, std::string_view section, std::string_view key,

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,12 +54,24 @@ void CheckLookup(std::string_view bytes, std::string_view section, std::string_v
   Check(!found || fast.empty() || fast.data() == plain.data());
 }
 
+std::vector<std::string_view> SectionNames(std::string_view bytes) {
+  std::vector<std::string_view> names;
+  ProfileSectionNames(bytes, [&names](std::string_view name) {
+    names.push_back(name);
+    return true;
+  });
+  return names;
+}
+
 // Every (section, key) the first-match rule can see, with its value.
 std::map<std::pair<std::string, std::string>, std::string> Visible(const std::string& bytes) {
   std::map<std::pair<std::string, std::string>, std::string> seen;
-  for (std::string_view section : ProfileSectionNames(bytes)) {
+  for (std::string_view section : SectionNames(bytes)) {
     std::vector<std::string_view> keys;
-    ProfileKeyNames(bytes, section, keys);
+    ProfileKeyNames(bytes, section, [&keys](std::string_view key) {
+      keys.push_back(key);
+      return true;
+    });
     for (std::string_view key : keys) {
       std::string_view value;
       Check(ProfileFindValue(bytes, section, key, value));
@@ -116,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 2:
       ProfileRemoveSection(edited, section);
-      for (std::string_view name : ProfileSectionNames(edited)) Check(!ProfileNamesEqual(name, section));
+      for (std::string_view name : SectionNames(edited)) Check(!ProfileNamesEqual(name, section));
       break;
     default: {
       std::vector<std::string_view> entries;

@@ -30,11 +30,16 @@ std::string Write(std::string text, const WriteCase& c) {
   return text;
 }
 
-std::string Joined(const std::vector<std::string_view>& names) {
-  std::string joined;
-  for (std::string_view name : names) joined.append(name).append("|");
-  return joined;
-}
+// Names as a visitor gets them, each followed by '|'.
+struct Joined {
+  std::string names;
+  ProfileNameVisitor Visitor() {
+    return [this](std::string_view name) {
+      names.append(name).append("|");
+      return true;
+    };
+  }
+};
 
 }  // namespace
 
@@ -48,11 +53,13 @@ TEST(ProfileParser, EditsTextsAsTheProfileFunctionsDo) {
 
 TEST(ProfileParser, ListsSectionsAndTheKeysOfTheFirstSectionOfAName) {
   const std::string text = "[One]\r\nA=1\r\n;c=0\r\nB=2\r\n[Two]\r\nC=3\r\n[one]\r\nD=4\r\n";
-  EXPECT_EQ(Joined(ProfileSectionNames(text)), "One|Two|one|");
-  std::vector<std::string_view> keys;
-  ASSERT_TRUE(ProfileKeyNames(text, "ONE", keys));
-  EXPECT_EQ(Joined(keys), "A|B|");
-  EXPECT_FALSE(ProfileKeyNames(text, "missing", keys));
+  Joined sections, keys, none;
+  ProfileSectionNames(text, sections.Visitor());
+  EXPECT_EQ(sections.names, "One|Two|one|");
+  ASSERT_TRUE(ProfileKeyNames(text, "ONE", keys.Visitor()));
+  EXPECT_EQ(keys.names, "A|B|");
+  EXPECT_FALSE(ProfileKeyNames(text, "missing", none.Visitor()));
+  EXPECT_EQ(none.names, "");
 }
 
 TEST(ProfileParser, ReplacesTheEntriesOfASectionAndKeepsItsComments) {

@@ -215,6 +215,94 @@ TEST_F(ProfileTest, ListsSectionsAndKeysDoubleNulTerminated) {
   EXPECT_EQ(guarded, std::string("ab\0cd\0\0", 7) + std::string(16, '\x7f'));
 }
 
+// A list that fills the buffer to its last byte counts as cut, as the platform
+// counts it: size-2 comes back, and the list ends in two NULs.
+TEST_F(ProfileTest, ListsThatExactlyFillTheBufferCountAsCut) {
+  Put("[ab]\r\nx=1\r\ncd=2\r\n[cd]\r\n");
+  struct Case {
+    const char* what;
+    const char* section;
+    DWORD size;
+    DWORD returned;
+    std::string buffer;
+  } cases[] = {
+      {"section names, exactly filling", nullptr, 7, 5, std::string("ab\0cd\0\0", 7)},
+      {"section names, one byte to spare", nullptr, 8, 6, std::string("ab\0cd\0\0", 7)},
+      {"key names, exactly filling", "ab", 6, 4, std::string("x\0cd\0\0", 6)},
+      {"key names, one byte to spare", "ab", 7, 5, std::string("x\0cd\0\0", 6)},
+  };
+  for (const Case& c : cases) {
+    std::string guarded(c.size + 8, '\x7f');
+    EXPECT_EQ(KeldGetPrivateProfileString(c.section, nullptr, "", guarded.data(), c.size, File().c_str()), c.returned)
+        << c.what;
+    EXPECT_EQ(guarded.substr(0, c.buffer.size()), c.buffer) << c.what;
+    EXPECT_EQ(guarded.substr(c.size), std::string(8, '\x7f')) << c.what << ": nothing past the buffer";
+  }
+}
+
+// A missing file has no names: one NUL, and the byte after it left as it was.
+TEST_F(ProfileTest, NamesOfAMissingFileAreOneNul) {
+  for (const char* section : {static_cast<const char*>(nullptr), "S"}) {
+    std::string buffer(8, '\x7f');
+    EXPECT_EQ(KeldGetPrivateProfileString(section, nullptr, "", buffer.data(), 8, File().c_str()), 0u);
+    EXPECT_EQ(buffer, std::string("\0", 1) + std::string(7, '\x7f')) << (section ? "key names" : "section names");
+  }
+  EXPECT_FALSE(fs::exists(File()));
+}
+
+// The platform's codes for writes it cannot make: no section is no file to write,
+// and an empty name is its Windows folder, a folder and no file.
+TEST_F(ProfileTest, WritesWithoutASectionOrAFileNameFailWithThePlatformsCodes) {
+  const std::string file = File();
+  struct Case {
+    const char* what;
+    std::function<BOOL()> write;
+    DWORD expected;
+  } cases[] = {
+      {"value, no section", [&] { return KeldWritePrivateProfileString(nullptr, "K", "v", file.c_str()); },
+       ERROR_FILE_NOT_FOUND},
+      {"removal, no section", [&] { return KeldWritePrivateProfileString(nullptr, "K", nullptr, file.c_str()); },
+       ERROR_FILE_NOT_FOUND},
+      {"section, no section", [&] { return KeldWritePrivateProfileSection(nullptr, "a=1\0", file.c_str()); },
+       ERROR_FILE_NOT_FOUND},
+      {"value, empty file name", [] { return KeldWritePrivateProfileString("S", "K", "v", ""); },
+       ERROR_ACCESS_DENIED},
+      {"removal, empty file name", [] { return KeldWritePrivateProfileString("S", nullptr, nullptr, ""); },
+       ERROR_ACCESS_DENIED},
+      {"section, empty file name", [] { return KeldWritePrivateProfileSection("S", "a=1\0", ""); },
+       ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_FALSE(c.write()) << c.what;
+    EXPECT_EQ(GetLastError(), c.expected) << c.what;
+  }
+  EXPECT_FALSE(fs::exists(file));
+}
+
+// Removing from a file that does not exist leaves it existing and empty, as the
+// platform's removals do; an existing file without what is removed stays as it was.
+TEST_F(ProfileTest, RemovalsFromAMissingFileLeaveAnEmptyFile) {
+  const std::string file = File();
+  struct Case {
+    const char* what;
+    std::function<BOOL()> remove;
+  } cases[] = {
+      {"a key", [&] { return KeldWritePrivateProfileString("S", "K", nullptr, file.c_str()); }},
+      {"a section", [&] { return KeldWritePrivateProfileString("S", nullptr, nullptr, file.c_str()); }},
+      {"a section's entries", [&] { return KeldWritePrivateProfileSection("S", nullptr, file.c_str()); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove(file);
+    EXPECT_TRUE(c.remove()) << c.what;
+    ASSERT_TRUE(fs::exists(file)) << c.what;
+    EXPECT_EQ(Text(), "") << c.what;
+    Put("[T]\nJ=1");
+    EXPECT_TRUE(c.remove()) << c.what;
+    EXPECT_EQ(Text(), "[T]\nJ=1") << c.what;
+  }
+}
+
 TEST_F(ProfileTest, WritesKeepTheRestOfTheFileAndUseCrLf) {
   for (const WriteCase& c : ProfileWriteCases()) {
     if (c.before.empty())

@@ -158,10 +158,13 @@ TEST_F(ProfileWin32Test, AnOpenReaderDelaysThePublicationOnly) {
   }
 }
 
-TEST_F(ProfileWin32Test, AWriteThatChangesNothingLeavesNoFile) {
+// As on Windows, a removal from a file that does not exist leaves the file, empty,
+// and nothing else; a file in a missing folder is not written.
+TEST_F(ProfileWin32Test, ARemovalFromAMissingFileLeavesOnlyTheEmptyFile) {
   EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", nullptr, File().c_str()));
   EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", nullptr, nullptr, File().c_str()));
-  EXPECT_TRUE(Entries().empty());
+  EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"}) << "no temporary or lock file left";
+  EXPECT_EQ(TempTree::ReadFile(File()), "");
   EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", "W0", "1", m_tree.Path("missing/app.keldf").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
