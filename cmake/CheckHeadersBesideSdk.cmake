@@ -17,12 +17,12 @@ if(NOT _keld_mingw)
 endif()
 
 # The window tree's own handle structure: the Linux window system's, never beside the SDK.
-set(_keld_left_alone platform/gui/WndInternal.h)
+set(_keld_left_alone platform/gui/standin/WndInternal.h)
 
 # The posix/ folders are the POSIX backends, never compiled for Windows; win32/ are
 # the Windows ones.
 file(GLOB _keld_headers RELATIVE "${ROOT}" "${ROOT}/platform/classlib/*.h" "${ROOT}/platform/os/*.h"
-     "${ROOT}/platform/gui/*.h" "${ROOT}/platform/classlib/win32/*.h" "${ROOT}/platform/os/win32/*.h")
+     "${ROOT}/platform/gui/*.h" "${ROOT}/platform/gui/standin/*.h" "${ROOT}/platform/classlib/win32/*.h" "${ROOT}/platform/os/win32/*.h")
 list(REMOVE_ITEM _keld_headers ${_keld_left_alone})
 list(SORT _keld_headers)
 
