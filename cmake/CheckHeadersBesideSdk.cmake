@@ -104,7 +104,13 @@ function(keld_job_command job out)
   set(${out} ${command} "${source}" PARENT_SCOPE)
 endfunction()
 
-# Eight compilers at a time: commands of one execute_process run side by side.
+# Eight compilers at a time: commands of one execute_process run side by side, and
+# a batch lasts as long as its slowest. The checks that parse the SDK themselves
+# go first, those over a precompiled prelude (a tenth of the time) after them.
+set(_keld_quick "${_keld_jobs}")
+list(FILTER _keld_jobs INCLUDE REGEX "^[^|]*[|]-[|]")
+list(FILTER _keld_quick EXCLUDE REGEX "^[^|]*[|]-[|]")
+list(APPEND _keld_jobs ${_keld_quick})
 set(_keld_failed "")
 list(LENGTH _keld_jobs _keld_count)
 set(_keld_start 0)
