@@ -6,7 +6,7 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/cairo/FramePaint.h"
 #include "platform/gui/cairo/GdiHandles.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 #include "platform/gui/headless/HeadlessBackend.h"
 #include "ui/HyperLink.h"
 #include "ui/TextStatic.h"

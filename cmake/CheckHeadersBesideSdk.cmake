@@ -2,7 +2,9 @@
 # so that the system's code compiles unchanged against either: each header after
 # <windows.h> (as a host includes it), after <windows.h> under WIN32_LEAN_AND_MEAN,
 # and alone; then every source of the system's own folders. Compiled with mingw-w64; without it the check says
-# "skipped:" and passes (tools/install-deps.sh windows installs it).
+# "skipped:" and passes (tools/install-deps.sh windows installs it). The SDK is
+# parsed once for each of the two preludes, as a precompiled header each header's
+# check then starts from.
 #   cmake -DROOT=<source> -DBUILD_INCLUDE=<build>/include -DWORK=<folder>
 #         [-DCXX=x86_64-w64-mingw32-g++-posix] -P cmake/CheckHeadersBesideSdk.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -17,28 +19,32 @@ if(NOT _keld_mingw)
 endif()
 
 # The window tree's own handle structure: the Linux window system's, never beside the SDK.
-set(_keld_left_alone platform/gui/WndInternal.h)
+set(_keld_left_alone platform/gui/standin/WndInternal.h)
 
 # The posix/ folders are the POSIX backends, never compiled for Windows; win32/ are
 # the Windows ones.
 file(GLOB _keld_headers RELATIVE "${ROOT}" "${ROOT}/platform/classlib/*.h" "${ROOT}/platform/os/*.h"
-     "${ROOT}/platform/gui/*.h" "${ROOT}/platform/classlib/win32/*.h" "${ROOT}/platform/os/win32/*.h")
+     "${ROOT}/platform/gui/*.h" "${ROOT}/platform/gui/standin/*.h" "${ROOT}/platform/classlib/win32/*.h" "${ROOT}/platform/os/win32/*.h")
 list(REMOVE_ITEM _keld_headers ${_keld_left_alone})
 list(SORT _keld_headers)
 
-set(_keld_preludes "#include <windows.h>" "#define WIN32_LEAN_AND_MEAN\n#include <windows.h>" "")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/sdk.h" "#include <windows.h>\n")
+file(WRITE "${WORK}/sdk-lean.h" "#define WIN32_LEAN_AND_MEAN\n#include <windows.h>\n")
+# A job: what it checks, the prelude it starts from (a precompiled header, or "-"
+# for none) and the source.
+set(_keld_prelude_headers "${WORK}/sdk.h" "${WORK}/sdk-lean.h" "-")
 set(_keld_prelude_names "after <windows.h>" "after <windows.h> lean" "alone")
 
-file(MAKE_DIRECTORY "${WORK}")
 set(_keld_jobs "")
 set(_keld_index 0)
 foreach(header IN LISTS _keld_headers)
   foreach(kind RANGE 2)
-    list(GET _keld_preludes ${kind} prelude)
+    list(GET _keld_prelude_headers ${kind} prelude)
     list(GET _keld_prelude_names ${kind} name)
     set(source "${WORK}/check${_keld_index}.cpp")
-    file(WRITE "${source}" "${prelude}\n#include \"${header}\"\n")
-    list(APPEND _keld_jobs "${header} (${name})|${source}")
+    file(WRITE "${source}" "#include \"${header}\"\n")
+    list(APPEND _keld_jobs "${header} (${name})|${prelude}|${source}")
     math(EXPR _keld_index "${_keld_index} + 1")
   endforeach()
 endforeach()
@@ -61,19 +67,50 @@ foreach(header IN LISTS _keld_headers)
   endforeach()
 endforeach()
 file(WRITE "${WORK}/values.cpp" "${_keld_values}")
-list(APPEND _keld_jobs "the stand-ins' constants against the SDK's|${WORK}/values.cpp")
+list(APPEND _keld_jobs "the stand-ins' constants against the SDK's|-|${WORK}/values.cpp")
 
 file(GLOB_RECURSE _keld_system_sources RELATIVE "${ROOT}" "${ROOT}/module/*.cpp" "${ROOT}/files/*.cpp"
      "${ROOT}/upgrade/*.cpp" "${ROOT}/ui/*.cpp" "${ROOT}/diag/*.cpp")
 list(SORT _keld_system_sources)
 foreach(source IN LISTS _keld_system_sources)
-  list(APPEND _keld_jobs "${source}|${ROOT}/${source}")
+  list(APPEND _keld_jobs "${source}|-|${ROOT}/${source}")
 endforeach()
 
-set(_keld_compile "${_keld_mingw}" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -DOSTRELKELD_BUILDING
+set(_keld_flags -std=c++20 -Wall -Wextra -Werror -DOSTRELKELD_BUILDING
     "-I${ROOT}" "-I${BUILD_INCLUDE}" "-I${ROOT}/include" "-I${BUILD_INCLUDE}/../generated")
+set(_keld_compile "${_keld_mingw}" -fsyntax-only ${_keld_flags})
 
-# Eight compilers at a time: commands of one execute_process run side by side.
+# The two preludes, precompiled side by side; a check that cannot use its
+# precompiled prelude fails (-Winvalid-pch) rather than quietly parsing it again.
+execute_process(
+  COMMAND "${_keld_mingw}" ${_keld_flags} -x c++-header "${WORK}/sdk.h" -o "${WORK}/sdk.h.gch"
+  COMMAND "${_keld_mingw}" ${_keld_flags} -x c++-header "${WORK}/sdk-lean.h" -o "${WORK}/sdk-lean.h.gch"
+  RESULTS_VARIABLE _keld_results ERROR_VARIABLE _keld_errors)
+foreach(result IN LISTS _keld_results)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The Windows SDK does not compile as a prelude:\n${_keld_errors}")
+  endif()
+endforeach()
+
+# The command of a job, in out.
+function(keld_job_command job out)
+  string(REPLACE "|" ";" parts "${job}")
+  list(GET parts 1 prelude)
+  list(GET parts 2 source)
+  set(command ${_keld_compile})
+  if(NOT prelude STREQUAL "-")
+    list(APPEND command -Winvalid-pch -include "${prelude}")
+  endif()
+  set(${out} ${command} "${source}" PARENT_SCOPE)
+endfunction()
+
+# Eight compilers at a time: commands of one execute_process run side by side, and
+# a batch lasts as long as its slowest. The checks that parse the SDK themselves
+# go first, those over a precompiled prelude (a tenth of the time) after them.
+set(_keld_quick "${_keld_jobs}")
+list(FILTER _keld_jobs INCLUDE REGEX "^[^|]*[|]-[|]")
+list(FILTER _keld_quick EXCLUDE REGEX "^[^|]*[|]-[|]")
+list(APPEND _keld_jobs ${_keld_quick})
 set(_keld_failed "")
 list(LENGTH _keld_jobs _keld_count)
 set(_keld_start 0)
@@ -85,17 +122,17 @@ while(_keld_start LESS _keld_count)
     if(i LESS _keld_count)
       list(GET _keld_jobs ${i} job)
       list(APPEND batch "${job}")
-      string(REGEX REPLACE "^.*\\|" "" source "${job}")
-      list(APPEND commands COMMAND ${_keld_compile} "${source}")
+      keld_job_command("${job}" command)
+      list(APPEND commands COMMAND ${command})
     endif()
   endforeach()
   execute_process(${commands} RESULTS_VARIABLE results OUTPUT_QUIET ERROR_QUIET)
   foreach(job result IN ZIP_LISTS batch results)
     if(NOT result EQUAL 0)
       string(REGEX REPLACE "\\|.*$" "" what "${job}")
-      string(REGEX REPLACE "^.*\\|" "" source "${job}")
+      keld_job_command("${job}" command)
       # Again on its own, for its messages.
-      execute_process(COMMAND ${_keld_compile} "${source}" ERROR_VARIABLE errors OUTPUT_QUIET)
+      execute_process(COMMAND ${command} ERROR_VARIABLE errors OUTPUT_QUIET)
       string(REGEX MATCHALL "[^\n]*error:[^\n]*" first "${errors}")
       list(SUBLIST first 0 3 first)
       list(JOIN first "\n      " first)

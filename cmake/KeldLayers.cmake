@@ -53,6 +53,10 @@ function(keld_check_layer_links)
       # A module's build provides its resource section, as a linker provides .rsrc.
       target_sources(${layer}_alone PRIVATE "${PROJECT_SOURCE_DIR}/cmake/layer-check/NoResources.cpp")
     endif()
-    set_target_properties(${layer}_alone PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/layers")
+    # Out of the way of the library's own file (Windows finds a program's DLLs beside it).
+    set_target_properties(${layer}_alone PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/layers"
+      RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/layers"
+      ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/layers")
   endforeach()
 endfunction()

@@ -15,6 +15,8 @@ set_property(TARGET keldhost PROPERTY INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_
 
 install(TARGETS OstrelKeld EXPORT OstrelKeldTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/OstrelKeld"
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
@@ -46,6 +48,11 @@ install(FILES "${PROJECT_BINARY_DIR}/OstrelKeld.pc" DESTINATION ${CMAKE_INSTALL_
 
 # Hosts stamp their own product version with the same function.
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/KeldVersionInfo.cmake" DESTINATION ${KELD_CMAKE_DIR})
+
+# What follows is the Linux machine's: its shared folders and its package.
+if(WIN32)
+  return()
+endif()
 
 # The shared folders every user's first family program needs, which only root can
 # make under /var/lib and /opt: a systemd-tmpfiles entry (applied at every boot,

@@ -35,11 +35,24 @@ add_test(NAME profile_interchange
 set_tests_properties(profile_interchange PROPERTIES TIMEOUT 120)
 
 # The same as uid 65534, and that user's writer beside root's on one file. The
-# writers' cases, the slow half, run apart so the two halves run side by side.
-add_test(NAME profile_tests.AsUser65534
-  COMMAND ${KELD_RUN_AS_USER} "${_keld_wine_run}" "$<TARGET_FILE:profile_tests>" --gtest_filter=-ProfileWritersTest.*)
-add_test(NAME ProfileWritersTest.AsUser65534
-  COMMAND ${KELD_RUN_AS_USER} "${_keld_wine_run}" "$<TARGET_FILE:profile_tests>" --gtest_filter=ProfileWritersTest.*)
+# writers' cases, the slow half, run apart, and each half in two shards (every case
+# in a private tree of its own, as root's run them side by side), so that the
+# cases that wait out a lock or a writer run side by side.
+set(_keld_as_user_shards "")
+foreach(half profile_tests ProfileWritersTest)
+  set(filter -ProfileWritersTest.*)
+  if(half STREQUAL "ProfileWritersTest")
+    set(filter ProfileWritersTest.*)
+  endif()
+  foreach(shard 1 2)
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${half}.${shard}of2.AsUser65534
+      COMMAND ${KELD_RUN_AS_USER} "${_keld_wine_run}" "$<TARGET_FILE:profile_tests>" --gtest_filter=${filter})
+    set_tests_properties(${half}.${shard}of2.AsUser65534 PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${index}")
+    list(APPEND _keld_as_user_shards ${half}.${shard}of2.AsUser65534)
+  endforeach()
+endforeach()
 add_test(NAME profile_interchange.AsUser65534
   COMMAND ${KELD_RUN_AS_USER} "${PROJECT_SOURCE_DIR}/tests/windows/profile-interchange.sh" "${_keld_wine_run}"
     "${CMAKE_BINARY_DIR}/as-user-65534/wineprefix" "$<TARGET_FILE:keld_profile_writer>" "${KELD_LINUX_PROFILE_WRITER}"
@@ -47,11 +60,12 @@ add_test(NAME profile_interchange.AsUser65534
 add_test(NAME ProfileWriters.RootAndSecondUserAtOnce.AsUser65534
   COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/mixed-user-writers.sh" 65534 "${CMAKE_BINARY_DIR}/as-user-65534"
     "${_keld_wine_run}" "${KELD_WINEPREFIX}" "$<TARGET_FILE:keld_profile_writer>")
-set_tests_properties(profile_tests.AsUser65534 ProfileWritersTest.AsUser65534 profile_interchange.AsUser65534
+set_tests_properties(${_keld_as_user_shards} profile_interchange.AsUser65534
   ProfileWriters.RootAndSecondUserAtOnce.AsUser65534 PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 # Where that user cannot run, those say why.
 add_test(NAME run_as_user_skips COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/run-as-user-skips.sh")
 unset(_keld_wine_run)
+unset(_keld_as_user_shards)
 
 # The engine against Wine's own profile functions (run it with tools/wine-run.sh).
 if(KELD_BUILD_BENCHMARKS)

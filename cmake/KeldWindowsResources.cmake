@@ -4,6 +4,7 @@
 # res/DialogTemplates.h, the bitmaps as 24-bit BMP files beside the PNGs the Linux
 # build embeds), and windres compiles them into keld_resources, an object library
 # for the DLL to link.
+enable_language(RC)
 include(ExternalProject)
 set(KELD_HOST_TOOLS_DIR "${CMAKE_BINARY_DIR}/host-tools")
 set(KELD_MAKE_BITMAPS "${KELD_HOST_TOOLS_DIR}/keld_make_bitmaps")

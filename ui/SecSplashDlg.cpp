@@ -31,6 +31,13 @@ const double kButtonX = 23;
 const double kTechLibraryY = 115;
 const double kTrainingY = 139;
 const double kSupportY = 164;
+// Design coordinates of the light panel's text block: its left edge and the top
+// of its first line.
+const double kTextBlockX = 165;
+const double kTextBlockY = 75;
+// A button's label starts this far inside the button.
+const double kLabelInsetX = 26;
+const double kLabelInsetY = 2;
 
 int DesignX(const CRect& client, double x) {
   return static_cast<int>(client.Width() * (x / CBMPDialogHelper::m_dBMPWidth));
@@ -175,14 +182,14 @@ void CSecSplashDlg::LayOutControls(CDC* dc, CRect client) {
   m_stcModuleVersion.GetClientRect(&r);
   MoveKeepingSize(m_stcModuleVersion, client.left + sx4 - sx16, client.bottom - r.Height() - sy16 - sy32);
 
-  const int blockLeft = static_cast<int>(w * (165 / CBMPDialogHelper::m_dBMPWidth) + client.left + sx4);
-  int rowTop = static_cast<int>(h * (75 / CBMPDialogHelper::m_dBMPHeight));
+  const int blockLeft = static_cast<int>(w * (kTextBlockX / CBMPDialogHelper::m_dBMPWidth) + client.left + sx4);
+  int rowTop = static_cast<int>(h * (kTextBlockY / CBMPDialogHelper::m_dBMPHeight));
   CBMPDialogHelper::MoveLeftEdgeControl(&m_stcVersion, blockLeft, rowTop, sy32);
   CBMPDialogHelper::MoveLeftEdgeControl(&m_stcCopyright, blockLeft, rowTop, sy32);
   CBMPDialogHelper::MoveLeftEdgeControl(&m_stcRights, blockLeft, rowTop, sy32);
   CBMPDialogHelper::MoveLeftEdgeControl(&m_lnkWeb, blockLeft, rowTop, sy32);
   // A long program name or version stays whole on the light panel.
-  const int panelLeft = static_cast<int>(w * (165 / CBMPDialogHelper::m_dBMPWidth)) + sx32;
+  const int panelLeft = static_cast<int>(w * (kTextBlockX / CBMPDialogHelper::m_dBMPWidth)) + sx32;
   for (CTextStatic* line : {&m_stcVersion, &m_stcCopyright}) KeepLineWhole(*line, panelLeft, client.right - sx32);
 
   CBMPDialogHelper::SetButtonRect(m_rcTechLibrary, client, kButtonX, kTechLibraryY);
@@ -200,7 +207,8 @@ void CSecSplashDlg::LayOutControls(CDC* dc, CRect client) {
     if (m_bSplash) {
       label.control.ShowWindow(SW_HIDE);
     } else {
-      label.control.MoveWindow(label.button.left + DesignX(client, 26), label.button.top + DesignY(client, 2),
+      label.control.MoveWindow(label.button.left + DesignX(client, kLabelInsetX),
+                               label.button.top + DesignY(client, kLabelInsetY),
                                label.button.Width(), label.button.Height(), TRUE);
       // The label starts inside its button and runs past it; the tip belongs
       // where a click opens the page, so its tool becomes the button's rectangle.

@@ -10,7 +10,7 @@
 // Over real windows on the screen the run was given.
 #include "tests/windows/gui/RealScreenFixture.h"
 #else
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 #include "platform/gui/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "tests/gui/HeadlessFixture.h"
 #include "tests/gui/MessageDialogTemplate.h"
 
-#include "platform/gui/CodePage.h"
+#include "platform/gui/standin/CodePage.h"
 #include "platform/gui/cairo/FramePaint.h"
 #include "platform/gui/cairo/GdiHandles.h"
 #include "platform/gui/Static.h"

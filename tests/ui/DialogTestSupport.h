@@ -151,6 +151,32 @@ private:
   bool m_ran = false;
 };
 
+#ifdef _WIN32
+// Whether this process started a program since the last look. The shell starts
+// the page opener (winebrowser) before it returns, and a program started by one
+// in a job is in the job at once: the job's notices say so without waiting.
+inline bool StartedAProgram() {
+  static const HANDLE port = [] {
+    HANDLE job = CreateJobObjectA(nullptr, nullptr);
+    HANDLE queue = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
+    JOBOBJECT_ASSOCIATE_COMPLETION_PORT link{job, queue};
+    if (!job || !queue || !SetInformationJobObject(job, JobObjectAssociateCompletionPortInformation, &link, sizeof link) ||
+        !AssignProcessToJobObject(job, GetCurrentProcess()))
+      ADD_FAILURE() << "no job for this process: " << GetLastError();
+    return queue;
+  }();
+  bool started = false;
+  DWORD message = 0;
+  ULONG_PTR key = 0;
+  LPOVERLAPPED processId = nullptr;
+  while (GetQueuedCompletionStatus(port, &message, &key, &processId, 0))
+    if (message == JOB_OBJECT_MSG_NEW_PROCESS &&
+        static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(processId)) != GetCurrentProcessId())
+      started = true;
+  return started;
+}
+#endif
+
 class DialogTest : public HeadlessTest {
 protected:
   void SetUp() override {
@@ -176,9 +202,9 @@ protected:
   // The pages the opener was asked for (at most the last one), without $0.
   std::vector<std::string> Opened() {
 #ifdef _WIN32
-    // The opener starts after the shell has returned: wait for its record, for
-    // less when nothing is expected (a late page then fails the next case).
-    PumpUntil([&] { return std::filesystem::exists(openerRecord); }, 3000);
+    // The opener writes its record after the shell has returned: when the shell
+    // started it, wait for the record; when nothing was started, nothing comes.
+    if (StartedAProgram()) PumpUntil([&] { return std::filesystem::exists(openerRecord); }, 3000);
     std::ifstream in(openerRecord, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> argv;
@@ -190,7 +216,12 @@ protected:
     if (!argv.empty()) argv.erase(argv.begin());
     return argv;
   }
-  void ForgetOpened() { std::filesystem::remove(openerRecord); }
+  void ForgetOpened() {
+    std::filesystem::remove(openerRecord);
+#ifdef _WIN32
+    StartedAProgram();
+#endif
+  }
   // Creates a dialog without a modal loop, shows it and lets it paint once.
   template <class Dialog>
   void Open(Dialog& dialog, UINT templateId) {

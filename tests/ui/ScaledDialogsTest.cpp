@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include "platform/gui/win32/DpiContext.h"
 #else
-#include "platform/gui/DisplayScale.h"
+#include "platform/gui/standin/DisplayScale.h"
 #include "platform/gui/cairo/FramePaint.h"
 #endif
 #include "ui/SecSplashDlg.h"

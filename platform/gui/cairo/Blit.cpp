@@ -1,6 +1,6 @@
 // Fills and blits: rectangles, scaled copies and colour-keyed copies of bitmaps,
 // and reading a pixel back.
-#include "platform/gui/DisplayScale.h"
+#include "platform/gui/standin/DisplayScale.h"
 #include "platform/gui/cairo/GdiHandles.h"
 
 #include <cstdint>

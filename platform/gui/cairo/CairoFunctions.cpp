@@ -1,7 +1,7 @@
 #include "platform/gui/cairo/CairoFunctions.h"
 
 #include "platform/classlib/LibraryLoader.h"
-#include "platform/gui/Backend.h"
+#include "platform/gui/standin/Backend.h"
 
 namespace keld::gui {
 

@@ -2,7 +2,7 @@
 #ifndef KELD_GUI_CAIRO_CAIROSURFACE_H
 #define KELD_GUI_CAIRO_CAIROSURFACE_H
 
-#include "platform/gui/Backend.h"
+#include "platform/gui/standin/Backend.h"
 
 #include "platform/gui/cairo/CairoCalls.h"
 

@@ -1,6 +1,6 @@
 // Device contexts: a surface, an origin and clip on it, the selected objects and
 // the drawing attributes; the cairo context is made on first drawing.
-#include "platform/gui/DisplayScale.h"
+#include "platform/gui/standin/DisplayScale.h"
 #include "platform/gui/cairo/GdiHandles.h"
 
 using namespace keld::gui;

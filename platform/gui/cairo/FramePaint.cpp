@@ -2,7 +2,7 @@
 // children, then shown by the backend.
 #include "platform/gui/cairo/FramePaint.h"
 
-#include "platform/gui/DisplayScale.h"
+#include "platform/gui/standin/DisplayScale.h"
 #include "platform/gui/KeyboardFocus.h"
 #include "platform/gui/cairo/GdiHandles.h"
 

@@ -3,7 +3,7 @@
 #ifndef KELD_GUI_CAIRO_FRAMEPAINT_H
 #define KELD_GUI_CAIRO_FRAMEPAINT_H
 
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 #include "platform/gui/cairo/CairoSurface.h"
 
 namespace keld::gui {

@@ -1,6 +1,6 @@
 // Text: a string's glyphs laid out once per font, drawn through a coverage mask,
 // measured, and broken into lines for DrawText.
-#include "platform/gui/CodePage.h"
+#include "platform/gui/standin/CodePage.h"
 #include "platform/gui/cairo/GdiHandles.h"
 
 #include <algorithm>

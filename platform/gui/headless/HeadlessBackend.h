@@ -3,7 +3,7 @@
 #ifndef KELD_GUI_HEADLESS_HEADLESSBACKEND_H
 #define KELD_GUI_HEADLESS_HEADLESSBACKEND_H
 
-#include "platform/gui/Backend.h"
+#include "platform/gui/standin/Backend.h"
 
 #include <deque>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/gui/MessageBoxTerminal.h"
+#include "platform/gui/standin/MessageBoxTerminal.h"
 
 #include "platform/gui/MessageBox.h"
 

@@ -2,7 +2,7 @@
 // named and typed for it and for task switchers, the frame shown with XPutImage,
 // pointer events and grabs, the hand cursor of the cursor font, the monitors from
 // RandR and the screen's resolution from Xft.dpi.
-#include "platform/gui/Backend.h"
+#include "platform/gui/standin/Backend.h"
 #include "platform/gui/WinUser.h"
 #include "platform/gui/cairo/CairoSurface.h"
 

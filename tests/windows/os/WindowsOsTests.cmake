@@ -1,4 +1,4 @@
-# The os layer's Windows backends under Wine. Included by KeldWindowsBuild.cmake.
+# The os layer's Windows backends under Wine. Included by KeldWindowsTests.cmake.
 
 # Modules stamped with a version resource, and one without.
 include(tests/os/VersionFixtures.cmake)

@@ -1,5 +1,5 @@
 # The system's suites under Wine, the same sources as on Linux. Included by
-# KeldWindowsBuild.cmake after the DLL.
+# KeldWindowsTests.cmake after the DLL.
 
 # keld_add_windows_system_test(<name> <sources>... [INTERNAL]): against the DLL as a
 # host links it, or (INTERNAL) against the library's pieces with its resources.

@@ -1,11 +1,11 @@
 #include "platform/gui/Dialog.h"
 
-#include "platform/gui/DisplayScale.h"
+#include "platform/gui/standin/DisplayScale.h"
 #include "platform/gui/FrameSnapshot.h"
 #include "platform/gui/GdiInternal.h"
 #include "platform/gui/KeyboardFocus.h"
 #include "platform/gui/Resources.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 
 #include <OstrelKeld/classlib/ModuleState.h>
 

@@ -1,6 +1,6 @@
 // What every window class does with the messages it leaves alone.
-#include "platform/gui/CodePage.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/CodePage.h"
+#include "platform/gui/standin/WndInternal.h"
 
 #include <algorithm>
 #include <cstring>

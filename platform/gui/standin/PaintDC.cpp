@@ -1,5 +1,5 @@
 // The device context of the paint cycle.
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 
 CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
   if (IsWindow(m_hWnd) && m_hWnd->paintDC) {

@@ -1,7 +1,7 @@
 // Window timers, fired by the loop at the backend's clock.
-#include "platform/gui/DisplayScale.h"
-#include "platform/gui/PointerTracking.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/DisplayScale.h"
+#include "platform/gui/standin/PointerTracking.h"
+#include "platform/gui/standin/WndInternal.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Backend events turned into messages: the pointer finds the window under it
 // (or the one holding the capture), keys go to the modal or active window.
-#include "platform/gui/DisplayScale.h"
+#include "platform/gui/standin/DisplayScale.h"
 #include "platform/gui/KeyboardFocus.h"
-#include "platform/gui/PointerTracking.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/PointerTracking.h"
+#include "platform/gui/standin/WndInternal.h"
 
 using namespace keld::gui;
 

@@ -1,8 +1,8 @@
 // The monitors of the stand-in's display, in design units.
 #include "platform/gui/MonitorPlacement.h"
 
-#include "platform/gui/Backend.h"
-#include "platform/gui/DisplayScale.h"
+#include "platform/gui/standin/Backend.h"
+#include "platform/gui/standin/DisplayScale.h"
 
 namespace keld::gui {
 

@@ -2,7 +2,7 @@
 #ifndef KELD_GUI_WNDINTERNAL_H
 #define KELD_GUI_WNDINTERNAL_H
 
-#include "platform/gui/Backend.h"
+#include "platform/gui/standin/Backend.h"
 #include "platform/gui/Wnd.h"
 
 #include <functional>

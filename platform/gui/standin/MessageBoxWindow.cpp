@@ -2,10 +2,10 @@
 // its buttons; without one, the terminal stand-in of the class library.
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Static.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/MessageBoxTerminal.h"
+#include "platform/gui/standin/MessageBoxTerminal.h"
 #include <OstrelKeld/classlib/WinApp.h>
 
 #include <algorithm>

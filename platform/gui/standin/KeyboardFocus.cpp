@@ -1,6 +1,6 @@
 #include "platform/gui/KeyboardFocus.h"
 
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "platform/gui/PointerTracking.h"
+#include "platform/gui/standin/PointerTracking.h"
 
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // The ANSI code page (Windows-1252) as UTF-8.
-#include "platform/gui/CodePage.h"
+#include "platform/gui/standin/CodePage.h"
 
 #include <cstring>
 

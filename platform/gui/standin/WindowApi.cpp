@@ -1,7 +1,7 @@
 // The window functions by handle.
-#include "platform/gui/DisplayScale.h"
-#include "platform/gui/PointerTracking.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/DisplayScale.h"
+#include "platform/gui/standin/PointerTracking.h"
+#include "platform/gui/standin/WndInternal.h"
 
 using namespace keld::gui;
 

@@ -1,6 +1,6 @@
-#include "platform/gui/DisplayScale.h"
+#include "platform/gui/standin/DisplayScale.h"
 
-#include "platform/gui/Backend.h"
+#include "platform/gui/standin/Backend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "platform/gui/ToolTipText.h"
 
-#include "platform/gui/DisplayScale.h"
+#include "platform/gui/standin/DisplayScale.h"
 #include "platform/gui/MonitorPlacement.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/gui/Backend.h"
+#include "platform/gui/standin/Backend.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/gui/WindowRole.h"
 
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 
 void ShowAsSplashScreen(CWnd& window) {
   HWND top = keld::gui::TopLevelOf(window.m_hWnd);

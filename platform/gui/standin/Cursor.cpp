@@ -1,6 +1,6 @@
 // Cursors: the two stock shapes and copies of them, shown by the backend over the
 // window under the pointer.
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 
 using namespace keld::gui;
 

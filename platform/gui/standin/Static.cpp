@@ -1,6 +1,6 @@
 #include "platform/gui/Static.h"
 
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 
 namespace keld::gui {
 

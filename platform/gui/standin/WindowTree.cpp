@@ -1,9 +1,9 @@
 // The window tree: handles made and destroyed, the class of each, where a window
 // sits in its top-level frame and on the screen.
-#include "platform/gui/DisplayScale.h"
-#include "platform/gui/CodePage.h"
+#include "platform/gui/standin/DisplayScale.h"
+#include "platform/gui/standin/CodePage.h"
 #include "platform/gui/KeyboardFocus.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 // The loop: backend events, posted messages, due timers and paints, and the modal
 // loop of dialogs and boxes.
-#include "platform/gui/DisplayScale.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/DisplayScale.h"
+#include "platform/gui/standin/WndInternal.h"
 
 #include <algorithm>
 #include <deque>

@@ -1,9 +1,9 @@
 // CWnd over the stand-in's window tree: its attachment, style, text, place and
 // timers.
-#include "platform/gui/DisplayScale.h"
+#include "platform/gui/standin/DisplayScale.h"
 #include "platform/gui/KeyboardFocus.h"
 #include "platform/gui/MonitorPlacement.h"
-#include "platform/gui/WndInternal.h"
+#include "platform/gui/standin/WndInternal.h"
 
 #include <algorithm>
 
