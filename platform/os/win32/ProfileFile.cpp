@@ -69,15 +69,32 @@ HANDLE OpenNoFollow(const std::string& path, DWORD access, DWORD disposition = O
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr);
 }
 
-std::uint64_t FileSize(const BY_HANDLE_FILE_INFORMATION& info) {
-  return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+// What the engine asks of an open settings file. Two cheap queries rather than
+// GetFileInformationByHandle, which also asks for the volume (most of a read's cost
+// under Wine).
+struct CFileFacts {
+  DWORD attributes = 0;
+  std::uint64_t size = 0;
+  DWORD links = 0;
+};
+
+bool QueryFacts(HANDLE file, CFileFacts& facts) {
+  FILE_STANDARD_INFO standard{};
+  FILE_BASIC_INFO basic{};
+  if (!::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) ||
+      !::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+    return false;
+  facts.attributes = basic.FileAttributes | (standard.Directory ? FILE_ATTRIBUTE_DIRECTORY : 0);
+  facts.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
+  facts.links = standard.NumberOfLinks;
+  return true;
 }
 
 // Why a settings file may not be used, or ERROR_SUCCESS.
-DWORD RefusalOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return ERROR_CANT_RESOLVE_FILENAME;
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
-  if (FileSize(info) > static_cast<std::uint64_t>(kMaxProfileFileSize)) return ERROR_FILE_TOO_LARGE;
+DWORD RefusalOf(const CFileFacts& facts) {
+  if (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) return ERROR_CANT_RESOLVE_FILENAME;
+  if (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
+  if (facts.size > static_cast<std::uint64_t>(kMaxProfileFileSize)) return ERROR_FILE_TOO_LARGE;
   return ERROR_SUCCESS;
 }
 
@@ -288,12 +305,12 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
   std::string bytes;
   CHandle old(OpenNoFollow(name.path, GENERIC_READ | GENERIC_WRITE));
   if (old.Valid()) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(old.Get(), &info)) return FALSE;
-    if (DWORD refusal = RefusalOf(info); refusal != ERROR_SUCCESS) return Fail(refusal);
+    CFileFacts facts;
+    if (!QueryFacts(old.Get(), facts)) return FALSE;
+    if (DWORD refusal = RefusalOf(facts); refusal != ERROR_SUCCESS) return Fail(refusal);
     // A second name of a file elsewhere would have that file's text republished here.
-    if (info.nNumberOfLinks != 1 || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return Fail(ERROR_ACCESS_DENIED);
-    if (!ReadWhole(old.Get(), FileSize(info), bytes)) return FALSE;
+    if (facts.links != 1 || (facts.attributes & FILE_ATTRIBUTE_READONLY)) return Fail(ERROR_ACCESS_DENIED);
+    if (!ReadWhole(old.Get(), facts.size, bytes)) return FALSE;
     old.Release();
   } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
     return FALSE;
@@ -329,10 +346,10 @@ bool ReadFileBytes(const char* fileName, std::string& bytes) {
   if (!fileName || !*fileName) return Fail(ERROR_FILE_NOT_FOUND);
   CHandle file(OpenNoFollow(SplitProfilePath(fileName).path, GENERIC_READ));
   if (!file.Valid()) return false;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(file.Get(), &info)) return false;
-  if (DWORD refusal = RefusalOf(info); refusal != ERROR_SUCCESS) return Fail(refusal);
-  if (!ReadWhole(file.Get(), FileSize(info), bytes)) {
+  CFileFacts facts;
+  if (!QueryFacts(file.Get(), facts)) return false;
+  if (DWORD refusal = RefusalOf(facts); refusal != ERROR_SUCCESS) return Fail(refusal);
+  if (!ReadWhole(file.Get(), facts.size, bytes)) {
     bytes.clear();
     return false;
   }
