@@ -5,10 +5,12 @@
 // under a lock on the folder, published by writing a temporary file beside it,
 // fsync and rename, so that concurrent writers of different keys keep each other's
 // keys and a crash never leaves a damaged file.
-// Paths may use "\\" for "/". A file larger than kMaxProfileFileSize
-// (ProfileStorage.h) reads as missing and refuses writes (ERROR_FILE_TOO_LARGE); a
-// writer that cannot get the lock in kProfileLockWaitMs fails with
-// ERROR_SHARING_VIOLATION; a file this process may not write, or with a second
+// Paths may use "\\" for "/". A name without a folder is a file of the Windows
+// folder in the Windows build, as the system's functions have it; on Linux, which
+// has no such folder, it is a file of the current folder. A file larger than
+// kMaxProfileFileSize (ProfileStorage.h) reads as missing and refuses writes
+// (ERROR_FILE_TOO_LARGE); a writer that cannot get the lock in kProfileLockWaitMs
+// fails with ERROR_SHARING_VIOLATION; a file this process may not write, or with a second
 // name (hard link), refuses writes with ERROR_ACCESS_DENIED. No exception leaves
 // these functions.
 #ifndef KELD_OS_PROFILE_H

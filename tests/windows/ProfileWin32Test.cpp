@@ -222,3 +222,32 @@ TEST_F(ProfileWin32Test, AFileLinkNeverChangesItsTarget) {
 }
 
 }  // namespace
+
+// A name without a folder is a file of the Windows folder, for reads and writes
+// alike, whatever the current folder is.
+TEST(ProfileWin32BareName, IsAFileOfTheWindowsFolder) {
+  TempTree tree;
+  char windows[MAX_PATH] = {};
+  ASSERT_GT(GetWindowsDirectoryA(windows, sizeof windows), 0u);
+  const std::string name = "keld-bare-" + std::to_string(GetCurrentProcessId()) + ".ini";
+  const std::string inWindows = std::string(windows) + "\\" + name;
+  char current[MAX_PATH] = {};
+  ASSERT_GT(GetCurrentDirectoryA(sizeof current, current), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(tree.Root().c_str()));
+  TempTree::WriteFile(tree.Path(name), "[RootKey]\r\nW0=current\r\n");
+
+  const BOOL written = KeldWritePrivateProfileString("RootKey", "DEBUG", "FILE", name.c_str());
+  char buffer[260] = {};
+  KeldGetPrivateProfileString("RootKey", "DEBUG", "", buffer, sizeof buffer, name.c_str());
+  char other[260] = {};
+  KeldGetPrivateProfileString("RootKey", "W0", "none", other, sizeof other, name.c_str());
+  const std::string there = fs::exists(inWindows) ? TempTree::ReadFile(inWindows) : "";
+  DeleteFileA(inWindows.c_str());
+  SetCurrentDirectoryA(current);
+
+  EXPECT_TRUE(written);
+  EXPECT_EQ(there, "[RootKey]\r\nDEBUG=FILE\r\n");
+  EXPECT_STREQ(buffer, "FILE");
+  EXPECT_STREQ(other, "none") << "the current folder's file was read";
+  EXPECT_EQ(TempTree::ReadFile(tree.Path(name)), "[RootKey]\r\nW0=current\r\n");
+}

@@ -58,6 +58,20 @@ private:
   HANDLE m_handle;
 };
 
+// The system's rule: a name without any folder is a file of the Windows folder,
+// never of the current one.
+ProfilePathParts SplitPath(const char* fileName) {
+  if (fileName && *fileName && !std::strpbrk(fileName, "\\/:")) {
+    static const std::string windows = [] {
+      char folder[MAX_PATH + 1] = {};
+      const UINT length = ::GetWindowsDirectoryA(folder, sizeof folder);
+      return length > 0 && length < sizeof folder ? std::string(folder, length) : std::string();
+    }();
+    if (!windows.empty()) return SplitProfilePath((windows + (windows.back() == '\\' ? "" : "\\") + fileName).c_str());
+  }
+  return SplitProfilePath(fileName);
+}
+
 BOOL Fail(DWORD code) {
   ::SetLastError(code);
   return FALSE;
@@ -281,7 +295,7 @@ bool Publish(const std::string& temp, const std::string& path) {
 
 BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit) {
   if (!fileName || !*fileName || !edit) return Fail(ERROR_INVALID_PARAMETER);
-  const ProfilePathParts name = SplitProfilePath(fileName);
+  const ProfilePathParts name = SplitPath(fileName);
   if (name.base.empty() || name.base == "." || name.base == "..") return Fail(ERROR_ACCESS_DENIED);
 
   CHandle folder;
@@ -344,7 +358,7 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
 bool ReadFileBytes(const char* fileName, std::string& bytes) {
   bytes.clear();
   if (!fileName || !*fileName) return Fail(ERROR_FILE_NOT_FOUND);
-  CHandle file(OpenNoFollow(SplitProfilePath(fileName).path, GENERIC_READ));
+  CHandle file(OpenNoFollow(SplitPath(fileName).path, GENERIC_READ));
   if (!file.Valid()) return false;
   CFileFacts facts;
   if (!QueryFacts(file.Get(), facts)) return false;
@@ -359,7 +373,7 @@ bool ReadFileBytes(const char* fileName, std::string& bytes) {
 }  // namespace
 
 std::string ProfileWritersLockName(const char* fileName) {
-  const ProfilePathParts name = SplitProfilePath(fileName);
+  const ProfilePathParts name = SplitPath(fileName);
   CHandle folder;
   BY_HANDLE_FILE_INFORMATION info{};
   return OpenFolder(name.folder, folder, info) == ERROR_SUCCESS ? LockName(info, name.base) : std::string();
