@@ -251,3 +251,40 @@ TEST(ProfileWin32BareName, IsAFileOfTheWindowsFolder) {
   EXPECT_STREQ(other, "none") << "the current folder's file was read";
   EXPECT_EQ(TempTree::ReadFile(tree.Path(name)), "[RootKey]\r\nW0=current\r\n");
 }
+
+// Anyone may make the writers' mutex name first: as another kind of object, or as
+// a mutex nobody may wait on. Such a squatter holds writes up as a held lock does,
+// for the bound and no longer, and once it is gone writes go on.
+TEST_F(ProfileWin32Test, ASquatterOfTheLockNameIsWaitedOutLikeAHolder) {
+  const std::string lockName = ProfileWritersLockName(File().c_str());
+  struct Squatter {
+    const char* what;
+    HANDLE (*make)(const char* name);
+  } squatters[] = {
+      {"an event", [](const char* name) { return CreateEventA(nullptr, TRUE, FALSE, name); }},
+      {"a mutex that denies everyone",
+       [](const char* name) {
+         SECURITY_DESCRIPTOR denyAll{};
+         InitializeSecurityDescriptor(&denyAll, SECURITY_DESCRIPTOR_REVISION);
+         ACL empty{};
+         InitializeAcl(&empty, sizeof empty, ACL_REVISION);
+         SetSecurityDescriptorDacl(&denyAll, TRUE, &empty, FALSE);
+         SECURITY_ATTRIBUTES attributes{sizeof attributes, &denyAll, FALSE};
+         return CreateMutexA(&attributes, FALSE, name);
+       }},
+  };
+  for (const Squatter& squatter : squatters) {
+    SCOPED_TRACE(squatter.what);
+    HANDLE planted = squatter.make(lockName.c_str());
+    ASSERT_NE(planted, nullptr);
+    const auto start = Clock::now();
+    EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    const long long waited = MsSince(start);
+    EXPECT_GE(waited, kProfileLockWaitMs) << "gave up at once";
+    EXPECT_LT(waited, 8000) << "waited far past the bound";
+    CloseHandle(planted);
+    EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "2", File().c_str()));
+    EXPECT_EQ(Get("W0"), "2");
+  }
+}

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -206,26 +207,28 @@ std::string LockName(const BY_HANDLE_FILE_INFORMATION& folder, const std::string
 
 class CWritersLock {
 public:
+  explicit CWritersLock(std::string name) : m_name(std::move(name)) {}
   ~CWritersLock() {
     if (m_owned) ::ReleaseMutex(m_mutex.Get());
     m_mutex.Release();
   }
-  // Every user's writers must be able to wait on it, whoever made it first.
-  DWORD Open(const std::string& name) {
-    PSECURITY_DESCRIPTOR everyone = nullptr;
-    ::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;;0x00100001;;;WD)", SDDL_REVISION_1, &everyone,
-                                                           nullptr);
-    SECURITY_ATTRIBUTES attributes{sizeof attributes, everyone, FALSE};
-    HANDLE mutex = ::CreateMutexA(everyone ? &attributes : nullptr, FALSE, name.c_str());
-    if (!mutex) mutex = ::OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name.c_str());
-    const DWORD error = mutex ? ERROR_SUCCESS : ::GetLastError();
-    if (everyone) ::LocalFree(everyone);
-    m_mutex.Reset(mutex ? mutex : INVALID_HANDLE_VALUE);
-    return error;
-  }
   // Waits on the mutex itself: the system gives it to a waiter at its release,
   // where a poller could lose every release to the others.
   ProfileLockAttempt Take(DWORD waitMs, DWORD& error) {
+    if (!m_mutex.Valid()) {
+      const DWORD openError = Open();
+      // Any user may make the name first, as something else or as a mutex nobody
+      // may wait on, and no name is safe from that: such a squatter is waited out
+      // as a holder would be, so it costs a write no more than a held lock.
+      if (openError == ERROR_INVALID_HANDLE || openError == ERROR_ACCESS_DENIED) {
+        ::Sleep(waitMs);
+        return ProfileLockAttempt::Busy;
+      }
+      if (openError != ERROR_SUCCESS) {
+        error = openError;
+        return ProfileLockAttempt::Failed;
+      }
+    }
     switch (::WaitForSingleObject(m_mutex.Get(), waitMs)) {
       case WAIT_OBJECT_0:
       case WAIT_ABANDONED:  // its holder was killed; what it published is whole
@@ -237,6 +240,21 @@ public:
   }
 
 private:
+  // Every user's writers must be able to wait on it, whoever made it first.
+  DWORD Open() {
+    PSECURITY_DESCRIPTOR everyone = nullptr;
+    ::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;;0x00100001;;;WD)", SDDL_REVISION_1, &everyone,
+                                                           nullptr);
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, everyone, FALSE};
+    HANDLE mutex = ::CreateMutexA(everyone ? &attributes : nullptr, FALSE, m_name.c_str());
+    if (!mutex) mutex = ::OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, m_name.c_str());
+    const DWORD error = mutex ? ERROR_SUCCESS : ::GetLastError();
+    if (everyone) ::LocalFree(everyone);
+    m_mutex.Reset(mutex ? mutex : INVALID_HANDLE_VALUE);
+    return error;
+  }
+
+  std::string m_name;
   CHandle m_mutex;
   bool m_owned = false;
 };
@@ -301,9 +319,8 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
   CHandle folder;
   BY_HANDLE_FILE_INFORMATION folderInfo{};
   if (DWORD error = OpenFolder(name.folder, folder, folderInfo); error != ERROR_SUCCESS) return Fail(error);
-  CWritersLock lock;
-  DWORD error = g_locking ? lock.Open(LockName(folderInfo, name.base)) : ERROR_SUCCESS;
-  if (error != ERROR_SUCCESS) return Fail(error);
+  CWritersLock lock(LockName(folderInfo, name.base));
+  DWORD error = ERROR_SUCCESS;
   if (g_locking) {
     const auto take = [&](unsigned long ms) { return lock.Take(ms, error); };
     switch (WaitOnProfileLock(take, [&] { return FolderChange(name.folder); })) {
