@@ -7,6 +7,9 @@
 #include "HelperProcess.h"
 #include "TempTree.h"
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -287,4 +290,41 @@ TEST_F(ProfileWin32Test, ASquatterOfTheLockNameIsWaitedOutLikeAHolder) {
     EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "2", File().c_str()));
     EXPECT_EQ(Get("W0"), "2");
   }
+}
+
+std::string DaclOf(const std::string& path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  PACL dacl = nullptr;
+  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                            &descriptor) != ERROR_SUCCESS)
+    return "unreadable";
+  char* text = nullptr;
+  std::string result = "unconvertible";
+  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                           &text, nullptr)) {
+    result = text;
+    LocalFree(text);
+  }
+  LocalFree(descriptor);
+  return result;
+}
+
+// A settings file its owner restricted keeps its access list through a rewrite
+// (as far as the system keeps one: Wine turns it into the file's mode).
+TEST_F(ProfileWin32Test, ARewriteKeepsTheRestrictedAccessListOfTheFile) {
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
+  const std::string open = DaclOf(File());
+  const char* restricted = "D:P(A;;FA;;;SY)(A;;FA;;;BA)";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(restricted, SDDL_REVISION_1, &descriptor, nullptr));
+  const BOOL set = SetFileSecurityA(File().c_str(), DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                    descriptor);
+  LocalFree(descriptor);
+  ASSERT_TRUE(set) << GetLastError();
+  const std::string kept = DaclOf(File());
+  ASSERT_NE(kept, open) << "the system keeps no restriction here";
+
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "DEBUG", "FILE", File().c_str())) << GetLastError();
+  EXPECT_EQ(Get("DEBUG"), "FILE");
+  EXPECT_EQ(DaclOf(File()), kept) << "was " << open;
 }

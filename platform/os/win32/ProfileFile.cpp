@@ -5,6 +5,7 @@
 #include "platform/os/ProfileFileNames.h"
 #include "platform/os/ProfileLockWait.h"
 
+#include <aclapi.h>
 #include <sddl.h>
 
 #include <chrono>
@@ -259,6 +260,31 @@ private:
   bool m_owned = false;
 };
 
+// The access list of the file being replaced, given to its replacement whole
+// (inherited entries included: it stays in the same folder), so that a rewrite
+// never opens up a file its owner restricted.
+class CKeptAccessList {
+public:
+  ~CKeptAccessList() {
+    if (m_descriptor) ::LocalFree(m_descriptor);
+  }
+  bool Take(HANDLE file) {
+    PACL dacl = nullptr;
+    const DWORD error = ::GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                                          nullptr, &m_descriptor);
+    return error == ERROR_SUCCESS || Fail(error);
+  }
+  // The descriptor as read, its protection from inheritance too. (Wine's
+  // SetSecurityInfo on a file handle succeeds and changes nothing.)
+  bool GiveTo(HANDLE file) const {
+    if (!m_descriptor) return true;  // a new file: the folder's, or what its maker gave it
+    return ::SetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, m_descriptor) != FALSE;
+  }
+
+private:
+  PSECURITY_DESCRIPTOR m_descriptor = nullptr;
+};
+
 // Under the lock no other writer has a temporary file open: any of base's that is
 // left belongs to a writer that was killed.
 void RemoveStaleTemporaries(const ProfilePathParts& name) {
@@ -334,6 +360,7 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
   // The current text. Opened for writing too, so that a file this user may not
   // write is refused before anything is made.
   std::string bytes;
+  CKeptAccessList keptAccess;
   CHandle old(OpenNoFollow(name.path, GENERIC_READ | GENERIC_WRITE));
   if (old.Valid()) {
     CFileFacts facts;
@@ -342,6 +369,7 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
     // A second name of a file elsewhere would have that file's text republished here.
     if (facts.links != 1 || (facts.attributes & FILE_ATTRIBUTE_READONLY)) return Fail(ERROR_ACCESS_DENIED);
     if (!ReadWhole(old.Get(), facts.size, bytes)) return FALSE;
+    if (!keptAccess.Take(old.Get())) return FALSE;
     old.Release();
   } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
     return FALSE;
@@ -354,7 +382,8 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
   CHandle out;
   for (int attempt = 0; attempt < 8 && !out.Valid(); ++attempt) {
     temp = InFolder(name, ProfileTemporaryName(name.base, RandomBits()));
-    out.Reset(::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    out.Reset(::CreateFileA(temp.c_str(), GENERIC_WRITE | WRITE_DAC, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
     if (!out.Valid() && ::GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (!out.Valid()) return FALSE;
@@ -365,6 +394,7 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
     return Fail(code);
   };
   // On disk before it takes the name, so that a crash leaves the old text or the new.
+  if (!keptAccess.GiveTo(out.Get())) return abandon();
   if (!WriteWhole(out.Get(), bytes) || !::FlushFileBuffers(out.Get())) return abandon();
   if (!out.Release()) return abandon();
   if (!Publish(temp, name.path)) return abandon();
