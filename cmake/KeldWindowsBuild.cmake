@@ -36,6 +36,7 @@ target_sources(keld_os PRIVATE
   platform/os/PathUtil.cpp
   platform/os/Profile.cpp
   platform/os/ProfileFileNames.cpp
+  platform/os/ProfileJournalFormat.cpp
   platform/os/ProfileLockWait.cpp
   platform/os/ProfileParser.cpp
   platform/os/SharedAccessSecurity.cpp
@@ -44,6 +45,8 @@ target_sources(keld_os PRIVATE
   platform/os/win32/OsVersion.cpp
   platform/os/win32/ProcessSpawn.cpp
   platform/os/win32/ProfileFile.cpp
+  platform/os/win32/ProfileFileIo.cpp
+  platform/os/win32/ProfileJournal.cpp
   platform/os/win32/SharedAccessApply.cpp
   platform/os/win32/SharedAccessMode.cpp
   platform/os/win32/SharedAccessSecurity.cpp

@@ -132,7 +132,7 @@ TEST_F(ProfileWin32Test, AnAbandonedLockIsTakenOver) {
 
 // Without a POSIX rename (Wine, older Windows) another program reading the file
 // holds its rename up while it has it open; one that keeps it open past the bound
-// fails the write with access denied, and nothing is left of it.
+// has the write land in place, and nothing is left of either.
 TEST_F(ProfileWin32Test, AnOpenReaderDelaysThePublicationOnly) {
   ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
   for (DWORD holdMs : {300L, kProfileLockWaitMs + 1500}) {
@@ -148,15 +148,8 @@ TEST_F(ProfileWin32Test, AnOpenReaderDelaysThePublicationOnly) {
     const BOOL written = KeldWritePrivateProfileString("RootKey", "W0", value.c_str(), File().c_str());
     const DWORD error = GetLastError();
     closer.join();
-    if (holdMs < kProfileLockWaitMs) {
-      EXPECT_TRUE(written) << "error " << error;
-    }
-    if (written) {
-      EXPECT_EQ(Get("W0"), value);
-    } else {
-      EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
-      EXPECT_EQ(Get("W0"), "300") << "the file as it was";
-    }
+    EXPECT_TRUE(written) << "error " << error;
+    EXPECT_EQ(Get("W0"), value);
     EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"});
   }
 }
