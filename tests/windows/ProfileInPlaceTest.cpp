@@ -8,6 +8,7 @@
 #include "platform/os/win32/ProfileFileIo.h"
 
 #include "HelperProcess.h"
+#include "SettingsFolderTest.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -34,23 +35,9 @@ std::uint64_t FileNumber(const std::string& path) {
   return file.Valid() && QueryFileId(file.Get(), id) ? id.file : 0;
 }
 
-class ProfileInPlaceTest : public ::testing::Test {
+class ProfileInPlaceTest : public SettingsFolderTest {
 public:
-  std::string Folder() const { return m_tree.Path("appdata"); }
-  std::string File() const { return m_tree.Path("appdata/app.keldf"); }
   std::string Journal() const { return Folder() + "\\" + ProfileJournalName("app.keldf"); }
-  std::string Get(const char* key) const {
-    char buffer[260];
-    KeldGetPrivateProfileString("RootKey", key, "", buffer, sizeof buffer, File().c_str());
-    return buffer;
-  }
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Folder())) names.insert(entry.path().filename().string());
-    return names;
-  }
-
-  TempTree m_tree;
 };
 
 // Every way another program may hold the file: where it lets others write, the

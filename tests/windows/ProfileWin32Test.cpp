@@ -5,6 +5,7 @@
 #include "platform/os/win32/ProfileFile.h"
 
 #include "HelperProcess.h"
+#include "SettingsFolderTest.h"
 #include "TempTree.h"
 
 #include <aclapi.h>
@@ -29,23 +30,7 @@ long long MsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-class ProfileWin32Test : public ::testing::Test {
-protected:
-  std::string Folder() const { return m_tree.Path("appdata"); }
-  std::string File() const { return m_tree.Path("appdata/app.keldf"); }
-  std::string Get(const char* key, const std::string& file = "") const {
-    char buffer[260];
-    KeldGetPrivateProfileString("RootKey", key, "", buffer, sizeof buffer, (file.empty() ? File() : file).c_str());
-    return buffer;
-  }
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Folder())) names.insert(entry.path().filename().string());
-    return names;
-  }
-
-  TempTree m_tree;
-};
+using ProfileWin32Test = SettingsFolderTest;
 
 // Another program that holds the writers' lock (as a writer of another build
 // would): writes give up after the bound with a code, reads go on, and the lock is
