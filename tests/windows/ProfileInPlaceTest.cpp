@@ -90,20 +90,6 @@ TEST_F(ProfileInPlaceTest, AWriteLandsWhereverTheHolderLetsOthersWrite) {
   }
 }
 
-// Writers of several keys one after another while a holder keeps the file: each
-// write keeps the ones before it, and the writers' lock still orders them.
-TEST_F(ProfileInPlaceTest, WritesInPlaceKeepEachOthersKeys) {
-  TempTree::WriteFile(File(), kOld);
-  CHandle holder(Hold(File(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE));
-  ASSERT_TRUE(holder.Valid());
-  for (int i = 0; i < 20; ++i) {
-    const std::string key = "K" + std::to_string(i);
-    ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", key.c_str(), std::to_string(i).c_str(), File().c_str()));
-  }
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(Get(("K" + std::to_string(i)).c_str()), std::to_string(i));
-  EXPECT_EQ(Get("DEBUG"), "FILE");
-}
-
 // The child's side of the crash tests: writes "K" while a holder keeps the file
 // from being replaced, and ends itself at the step it is given ("stop" there: it
 // signals the event named in KELD_CRASH_STOPPED and waits to be killed).

@@ -98,6 +98,8 @@ bool RecoverProfileJournal(const ProfilePathParts& name) {
   const std::string path = ProfileJournalPath(name);
   if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
   CHandle file(OpenNoFollow(name.path, GENERIC_READ | GENERIC_WRITE));
+  // One who may not write the file (or is kept from it) leaves its journal alone.
+  if (!file.Valid() && ::GetLastError() != ERROR_FILE_NOT_FOUND) return false;
   ProfileJournalFileId id;
   CFileFacts facts;
   const bool haveFile = file.Valid() && QueryFacts(file.Get(), facts) && facts.links == 1 &&
@@ -117,7 +119,18 @@ bool CProfileJournal::Begin(const ProfilePathParts& name, const ProfileJournalFi
   // Readers may read it while it is written; a torn one fails its checksum.
   m_file.Reset(::CreateFileA(m_path.c_str(), GENERIC_WRITE | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!m_file.Valid()) return false;
+  if (!m_file.Valid()) {
+    if (::GetLastError() != ERROR_FILE_EXISTS) return false;
+    // An emptied journal that could not be removed: used again.
+    m_file.Reset(OpenNoFollow(m_path, GENERIC_WRITE | WRITE_DAC));
+    CFileFacts facts;
+    if (!m_file.Valid() || !QueryFacts(m_file.Get(), facts)) return false;
+    if ((facts.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) || facts.links != 1 ||
+        facts.size != 0) {
+      m_file.Release();
+      return FailWith(ERROR_BUSY);
+    }
+  }
   if (access.GiveTo(m_file.Get()) && WriteWhole(m_file.Get(), ProfileJournalHeader(id, old)) &&
       WriteWhole(m_file.Get(), old) && FlushWhole(m_file.Get()))
     return true;
