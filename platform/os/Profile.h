@@ -46,7 +46,8 @@ BOOL KeldWritePrivateProfileSection(const char* section, const char* text, const
 // does not exist), lets edit change them, and publishes the result under the lock.
 // edit returns false to leave the file as it is. Shared-folder safety (no symlink
 // or hard link followed, mode 0666 and the ACL kept, another user's file in a
-// sticky folder rewritten in place under a rollback journal) is applied here, so
+// sticky folder, or on Windows one that another program holds open without delete
+// sharing, rewritten in place under a rollback journal) is applied here, so
 // other INI editors use it too. The lock is flock on the folder itself; the text
 // given to edit is the file's bytes as stored (use the rules of
 // platform/os/ProfileParser.h to change them).
