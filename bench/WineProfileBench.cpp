@@ -1,5 +1,5 @@
 // The profile engine under Wine against Wine's own profile functions on the same
-// file, in one program: the last value of a 3-, 30- and 1000-key file read with
+// file, in one program: the last value of a 3-, 30-, 1000- and 10,000-key file read with
 // KeldGetPrivateProfileString and with GetPrivateProfileStringA, one value written
 // with KeldWritePrivateProfileString and with WritePrivateProfileStringA. Beside it
 // the settings store as a host calls it (CKeldModule: folder lookup, catalogue,
@@ -101,9 +101,9 @@ void StoreWrite(benchmark::State& state, bool facade) {
   }
 }
 
-BENCHMARK_CAPTURE(Read, engine, KeldGetPrivateProfileString)->Arg(3)->Arg(30)->Arg(1000)
+BENCHMARK_CAPTURE(Read, engine, KeldGetPrivateProfileString)->Arg(3)->Arg(30)->Arg(1000)->Arg(10000)
     ->ComputeStatistics("min", Fastest);
-BENCHMARK_CAPTURE(Read, system, SystemRead)->Arg(3)->Arg(30)->Arg(1000)->ComputeStatistics("min", Fastest);
+BENCHMARK_CAPTURE(Read, system, SystemRead)->Arg(3)->Arg(30)->Arg(1000)->Arg(10000)->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(Write, engine, KeldWritePrivateProfileString)->UseRealTime()->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(Write, system, SystemWrite)->UseRealTime()->ComputeStatistics("min", Fastest);
 BENCHMARK_CAPTURE(StoreRead, facade, true)->Arg(3)->Arg(30)->ComputeStatistics("min", Fastest);

@@ -6,6 +6,8 @@
 # then the peak memory of each profile function on files just under the size cap.
 #   bench/run-all.sh [PROCESSES] [REPETITIONS]        (3 and 7 unless given)
 # KELD_BENCH_MIN_TIME sets the seconds of each repetition (0.2 unless set).
+# Where the Windows cross build can be made (mingw-w64 and Wine), the engine is also
+# held against Wine's own profile functions (build-windows/, a Wine prefix of its own).
 set -eu
 processes=${1:-3}
 repetitions=${2:-7}
@@ -23,6 +25,11 @@ cmake --build "$build" -j8 --target $programs $memory_programs
 
 results=$(mktemp -d "${TMPDIR:-/tmp}/keld-bench-XXXXXX")
 trap 'rm -rf "$results"' EXIT
+wine=
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x "$source/tools/wine-run.sh" ]; then
+  (cd "$source" && cmake --preset windows >/dev/null && cmake --build --preset windows -j8 --target wine_profile_bench)
+  wine="$source/build-windows/wine_profile_bench.exe"
+fi
 for run in $(seq "$processes"); do
   for program in $programs; do
     echo "run $run of $processes: $program" >&2
@@ -31,6 +38,13 @@ for run in $(seq "$processes"); do
       --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
       --benchmark_min_time="$min_time" --benchmark_format=json >"$results/$program.$run.json"
   done
+  if [ -n "$wine" ]; then
+    echo "run $run of $processes: wine_profile_bench" >&2
+    "$source/tools/wine-run.sh" --prefix "$source/build-windows/wineprefix-bench" "$wine" \
+      --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+      --benchmark_min_time="$min_time" --benchmark_out_format=json \
+      --benchmark_out="$results/wine_profile_bench.$run.json" >/dev/null
+  fi
 done
 
 python3 - "$results" <<'PY'
@@ -59,6 +73,14 @@ rows = [
     ("store read, 3 keys", "BM_StoreRead/3", "BM_StoreReadFloor/3", "2.0"),
     ("store read, 30 keys", "BM_StoreRead/30", "BM_StoreReadFloor/30", "2.0"),
     ("store write", "BM_StoreWrite/real_time", "BM_StoreWriteFloor/real_time", ""),
+    ("Wine: engine read, 3 keys", "Read/engine/3", "Read/system/3", "1.0"),
+    ("Wine: engine read, 30 keys", "Read/engine/30", "Read/system/30", "1.0"),
+    ("Wine: engine read, 1,000 keys", "Read/engine/1000", "Read/system/1000", "1.0"),
+    ("Wine: engine read, 10,000 keys", "Read/engine/10000", "Read/system/10000", "1.0"),
+    ("Wine: engine write", "Write/engine/real_time", "Write/system/real_time", ""),
+    ("Wine: store read, 3 keys", "StoreRead/facade/3", "StoreRead/system/3", ""),
+    ("Wine: store read, 30 keys", "StoreRead/facade/30", "StoreRead/system/30", ""),
+    ("Wine: store write", "StoreWrite/facade/real_time", "StoreWrite/system/real_time", ""),
     ("web check", "BM_GetNewerVersion/real_time", "BM_BareCurlGet/real_time", ""),
     ("dialog paint, 96 dpi", "BM_PaintDialog/96", "BM_BareCairoPaint/96", ""),
     ("dialog paint, 192 dpi", "BM_PaintDialog/192", "BM_BareCairoPaint/192", ""),

@@ -17,6 +17,7 @@ keld_set_warnings(keld_profile_writer)
 
 keld_add_windows_test(profile_tests
   tests/os/ProfileTest.cpp
+  tests/windows/ProfileInPlaceTest.cpp
   tests/windows/ProfileWin32Test.cpp
   tests/windows/ProfileWritersTest.cpp
   tests/windows/HelperProcess.cpp)

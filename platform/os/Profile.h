@@ -5,10 +5,12 @@
 // under a lock on the folder, published by writing a temporary file beside it,
 // fsync and rename, so that concurrent writers of different keys keep each other's
 // keys and a crash never leaves a damaged file.
-// Paths may use "\\" for "/". A file larger than kMaxProfileFileSize
-// (ProfileStorage.h) reads as missing and refuses writes (ERROR_FILE_TOO_LARGE); a
-// writer that cannot get the lock in kProfileLockWaitMs fails with
-// ERROR_SHARING_VIOLATION; a file this process may not write, or with a second
+// Paths may use "\\" for "/". A name without a folder is a file of the Windows
+// folder in the Windows build, as the system's functions have it; on Linux, which
+// has no such folder, it is a file of the current folder. A file larger than
+// kMaxProfileFileSize (ProfileStorage.h) reads as missing and refuses writes
+// (ERROR_FILE_TOO_LARGE); a writer that cannot get the lock in kProfileLockWaitMs
+// fails with ERROR_SHARING_VIOLATION; a file this process may not write, or with a second
 // name (hard link), refuses writes with ERROR_ACCESS_DENIED. No exception leaves
 // these functions.
 #ifndef KELD_OS_PROFILE_H
@@ -50,7 +52,8 @@ BOOL KeldWritePrivateProfileSection(const char* section, const char* text, const
 // does not exist), lets edit change them, and publishes the result under the lock.
 // edit returns false to leave the file as it is. Shared-folder safety (no symlink
 // or hard link followed, the mode, owner and ACL of the file replaced kept and a
-// new file in a shared folder made 0666, another user's file in a sticky folder
+// new file in a shared folder made 0666, another user's file in a sticky folder,
+// or on Windows one that another program holds open without delete sharing,
 // rewritten in place under a rollback journal) is applied here, so other INI
 // editors use it too. The lock is flock on the folder itself; the text
 // given to edit is the file's bytes as stored (use the rules of

@@ -5,7 +5,11 @@
 #include "platform/os/win32/ProfileFile.h"
 
 #include "HelperProcess.h"
+#include "SettingsFolderTest.h"
 #include "TempTree.h"
+
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
@@ -26,23 +30,7 @@ long long MsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-class ProfileWin32Test : public ::testing::Test {
-protected:
-  std::string Folder() const { return m_tree.Path("appdata"); }
-  std::string File() const { return m_tree.Path("appdata/app.keldf"); }
-  std::string Get(const char* key, const std::string& file = "") const {
-    char buffer[260];
-    KeldGetPrivateProfileString("RootKey", key, "", buffer, sizeof buffer, (file.empty() ? File() : file).c_str());
-    return buffer;
-  }
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Folder())) names.insert(entry.path().filename().string());
-    return names;
-  }
-
-  TempTree m_tree;
-};
+using ProfileWin32Test = SettingsFolderTest;
 
 // Another program that holds the writers' lock (as a writer of another build
 // would): writes give up after the bound with a code, reads go on, and the lock is
@@ -129,7 +117,7 @@ TEST_F(ProfileWin32Test, AnAbandonedLockIsTakenOver) {
 
 // Without a POSIX rename (Wine, older Windows) another program reading the file
 // holds its rename up while it has it open; one that keeps it open past the bound
-// fails the write with access denied, and nothing is left of it.
+// has the write land in place, and nothing is left of either.
 TEST_F(ProfileWin32Test, AnOpenReaderDelaysThePublicationOnly) {
   ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
   for (DWORD holdMs : {300L, kProfileLockWaitMs + 1500}) {
@@ -145,15 +133,8 @@ TEST_F(ProfileWin32Test, AnOpenReaderDelaysThePublicationOnly) {
     const BOOL written = KeldWritePrivateProfileString("RootKey", "W0", value.c_str(), File().c_str());
     const DWORD error = GetLastError();
     closer.join();
-    if (holdMs < kProfileLockWaitMs) {
-      EXPECT_TRUE(written) << "error " << error;
-    }
-    if (written) {
-      EXPECT_EQ(Get("W0"), value);
-    } else {
-      EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
-      EXPECT_EQ(Get("W0"), "300") << "the file as it was";
-    }
+    EXPECT_TRUE(written) << "error " << error;
+    EXPECT_EQ(Get("W0"), value);
     EXPECT_EQ(Entries(), std::set<std::string>{"app.keldf"});
   }
 }
@@ -225,3 +206,106 @@ TEST_F(ProfileWin32Test, AFileLinkNeverChangesItsTarget) {
 }
 
 }  // namespace
+
+// A name without a folder is a file of the Windows folder, for reads and writes
+// alike, whatever the current folder is.
+TEST(ProfileWin32BareName, IsAFileOfTheWindowsFolder) {
+  TempTree tree;
+  char windows[MAX_PATH] = {};
+  ASSERT_GT(GetWindowsDirectoryA(windows, sizeof windows), 0u);
+  const std::string name = "keld-bare-" + std::to_string(GetCurrentProcessId()) + ".ini";
+  const std::string inWindows = std::string(windows) + "\\" + name;
+  char current[MAX_PATH] = {};
+  ASSERT_GT(GetCurrentDirectoryA(sizeof current, current), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(tree.Root().c_str()));
+  TempTree::WriteFile(tree.Path(name), "[RootKey]\r\nW0=current\r\n");
+
+  const BOOL written = KeldWritePrivateProfileString("RootKey", "DEBUG", "FILE", name.c_str());
+  char buffer[260] = {};
+  KeldGetPrivateProfileString("RootKey", "DEBUG", "", buffer, sizeof buffer, name.c_str());
+  char other[260] = {};
+  KeldGetPrivateProfileString("RootKey", "W0", "none", other, sizeof other, name.c_str());
+  const std::string there = fs::exists(inWindows) ? TempTree::ReadFile(inWindows) : "";
+  DeleteFileA(inWindows.c_str());
+  SetCurrentDirectoryA(current);
+
+  EXPECT_TRUE(written);
+  EXPECT_EQ(there, "[RootKey]\r\nDEBUG=FILE\r\n");
+  EXPECT_STREQ(buffer, "FILE");
+  EXPECT_STREQ(other, "none") << "the current folder's file was read";
+  EXPECT_EQ(TempTree::ReadFile(tree.Path(name)), "[RootKey]\r\nW0=current\r\n");
+}
+
+// Anyone may make the writers' mutex name first: as another kind of object, or as
+// a mutex nobody may wait on. Such a squatter holds writes up as a held lock does,
+// for the bound and no longer, and once it is gone writes go on.
+TEST_F(ProfileWin32Test, ASquatterOfTheLockNameIsWaitedOutLikeAHolder) {
+  const std::string lockName = ProfileWritersLockName(File().c_str());
+  struct Squatter {
+    const char* what;
+    HANDLE (*make)(const char* name);
+  } squatters[] = {
+      {"an event", [](const char* name) { return CreateEventA(nullptr, TRUE, FALSE, name); }},
+      {"a mutex that denies everyone",
+       [](const char* name) {
+         SECURITY_DESCRIPTOR denyAll{};
+         InitializeSecurityDescriptor(&denyAll, SECURITY_DESCRIPTOR_REVISION);
+         ACL empty{};
+         InitializeAcl(&empty, sizeof empty, ACL_REVISION);
+         SetSecurityDescriptorDacl(&denyAll, TRUE, &empty, FALSE);
+         SECURITY_ATTRIBUTES attributes{sizeof attributes, &denyAll, FALSE};
+         return CreateMutexA(&attributes, FALSE, name);
+       }},
+  };
+  for (const Squatter& squatter : squatters) {
+    SCOPED_TRACE(squatter.what);
+    HANDLE planted = squatter.make(lockName.c_str());
+    ASSERT_NE(planted, nullptr);
+    const auto start = Clock::now();
+    EXPECT_FALSE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    const long long waited = MsSince(start);
+    EXPECT_GE(waited, kProfileLockWaitMs) << "gave up at once";
+    EXPECT_LT(waited, 8000) << "waited far past the bound";
+    CloseHandle(planted);
+    EXPECT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "2", File().c_str()));
+    EXPECT_EQ(Get("W0"), "2");
+  }
+}
+
+std::string DaclOf(const std::string& path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  PACL dacl = nullptr;
+  if (GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                            &descriptor) != ERROR_SUCCESS)
+    return "unreadable";
+  char* text = nullptr;
+  std::string result = "unconvertible";
+  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                           &text, nullptr)) {
+    result = text;
+    LocalFree(text);
+  }
+  LocalFree(descriptor);
+  return result;
+}
+
+// A settings file its owner restricted keeps its access list through a rewrite
+// (as far as the system keeps one: Wine turns it into the file's mode).
+TEST_F(ProfileWin32Test, ARewriteKeepsTheRestrictedAccessListOfTheFile) {
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "1", File().c_str()));
+  const std::string open = DaclOf(File());
+  const char* restricted = "D:P(A;;FA;;;SY)(A;;FA;;;BA)";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(restricted, SDDL_REVISION_1, &descriptor, nullptr));
+  const BOOL set = SetFileSecurityA(File().c_str(), DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                    descriptor);
+  LocalFree(descriptor);
+  ASSERT_TRUE(set) << GetLastError();
+  const std::string kept = DaclOf(File());
+  ASSERT_NE(kept, open) << "the system keeps no restriction here";
+
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "DEBUG", "FILE", File().c_str())) << GetLastError();
+  EXPECT_EQ(Get("DEBUG"), "FILE");
+  EXPECT_EQ(DaclOf(File()), kept) << "was " << open;
+}

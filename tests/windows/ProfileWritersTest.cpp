@@ -45,6 +45,23 @@ TEST(ProfileWritersTest, SixWriterProcessesLoseNoKey) {
   EXPECT_EQ(entries, 1u) << "the store only";
 }
 
+// The same while another program holds the file open without delete sharing, so
+// that every write lands in place: the writers' lock still orders them.
+TEST(ProfileWritersTest, WritersInPlaceLoseNoKey) {
+  TempTree tree;
+  const std::string file = tree.Path("appdata/app.keldf");
+  ASSERT_TRUE(KeldWritePrivateProfileString("RootKey", "W0", "39814", file.c_str()));
+  HANDLE holder = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const int kWriters = 4, kKeys = 50;
+  EXPECT_EQ(LostKeys(file, kWriters, kKeys), 0) << "of " << kWriters * kKeys;
+  CloseHandle(holder);
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tree.Path("appdata"))) ++entries;
+  EXPECT_EQ(entries, 1u) << "the store only";
+}
+
 // Killed at a random moment, a writer leaves the store whole: the padding it began
 // with, and its keys K0..Kn without a gap (each write keeps the ones before it).
 TEST(ProfileWritersTest, KilledWriterLeavesTheStoreWhole) {

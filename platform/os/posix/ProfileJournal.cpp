@@ -9,29 +9,8 @@
 
 namespace {
 
-constexpr char kMagic[8] = {'K', 'E', 'L', 'D', 'J', 'N', 'L', '1'};
-
-struct Header {
-  char magic[8];
-  std::uint64_t device;
-  std::uint64_t inode;
-  std::uint64_t length;
-  std::uint64_t checksum;
-};
-
-// Detects a journal cut short or filled with zeros by a crash; trust does not rest
-// on it (see the owner rules in the header).
-std::uint64_t Checksum(const Header& header, const char* data, size_t size) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  auto mix = [&hash](const void* bytes, size_t count) {
-    const unsigned char* p = static_cast<const unsigned char*>(bytes);
-    for (size_t i = 0; i < count; ++i) hash = (hash ^ p[i]) * 1099511628211ULL;
-  };
-  mix(&header.device, sizeof header.device);
-  mix(&header.inode, sizeof header.inode);
-  mix(&header.length, sizeof header.length);
-  mix(data, size);
-  return hash;
+ProfileJournalFileId IdOf(const struct stat& file) {
+  return {static_cast<std::uint64_t>(file.st_dev), static_cast<std::uint64_t>(file.st_ino)};
 }
 
 enum class Kind { None, Garbage, Untrusted, Valid };
@@ -43,25 +22,18 @@ Kind Inspect(int dirFd, const std::string& name, const struct stat* file, std::s
   if (!fd.Valid()) return errno == ENOENT ? Kind::None : Kind::Garbage;
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return Kind::Garbage;
-  if (st.st_size < static_cast<off_t>(sizeof(Header)) ||
-      st.st_size > static_cast<off_t>(sizeof(Header)) + kMaxProfileFileSize)
+  if (st.st_size < static_cast<off_t>(kProfileJournalHeaderSize) ||
+      st.st_size > static_cast<off_t>(kProfileJournalHeaderSize) + kMaxProfileFileSize)
     return Kind::Garbage;
-  std::string bytes;
-  if (!ReadBounded(fd.Get(), st.st_size, st.st_size, bytes) || bytes.size() < sizeof(Header)) return Kind::Garbage;
-  Header header;
-  std::memcpy(&header, bytes.data(), sizeof header);
-  const char* data = bytes.data() + sizeof header;
-  const size_t size = bytes.size() - sizeof header;
-  if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.length != size ||
-      header.checksum != Checksum(header, data, size))
+  std::string bytes, text;
+  ProfileJournalFileId id;
+  if (!ReadBounded(fd.Get(), st.st_size, st.st_size, bytes) || !ParseProfileJournal(bytes, id, text))
     return Kind::Garbage;
-  if (!file || header.device != static_cast<std::uint64_t>(file->st_dev) ||
-      header.inode != static_cast<std::uint64_t>(file->st_ino))
-    return Kind::Garbage;  // the file it was written for is gone
+  if (!file || !(id == IdOf(*file))) return Kind::Garbage;  // the file it was written for is gone
   const bool anyoneMayWrite = (file->st_mode & S_IWOTH) != 0;
   const bool ownersOwn = (st.st_uid == file->st_uid || st.st_uid == 0) && !(st.st_mode & (S_IWGRP | S_IWOTH));
   if (!anyoneMayWrite && !ownersOwn) return Kind::Untrusted;
-  if (old) old->assign(data, size);
+  if (old) old->swap(text);
   return Kind::Valid;
 }
 
@@ -119,8 +91,6 @@ bool Restore(int dirFd, const std::string& base, const struct stat& file, const 
 
 }  // namespace
 
-std::string ProfileJournalName(const std::string& base) { return "." + base + ".journal"; }
-
 bool ReadValidProfileJournal(int dirFd, const std::string& base, const struct stat& file, std::string& old) {
   return Inspect(dirFd, ProfileJournalName(base), &file, &old) == Kind::Valid;
 }
@@ -171,14 +141,9 @@ bool CProfileJournal::Begin(int dirFd, const std::string& base, const struct sta
       return false;
     }
   }
-  Header header{};
-  std::memcpy(header.magic, kMagic, sizeof kMagic);
-  header.device = static_cast<std::uint64_t>(file.st_dev);
-  header.inode = static_cast<std::uint64_t>(file.st_ino);
-  header.length = old.size();
-  header.checksum = Checksum(header, old.data(), old.size());
+  const std::string header = ProfileJournalHeader(IdOf(file), old);
   // The journal's name must be durable before the file is touched.
-  if (WriteAll(m_fd.Get(), reinterpret_cast<const char*>(&header), sizeof header) &&
+  if (WriteAll(m_fd.Get(), header.data(), header.size()) &&
       WriteAll(m_fd.Get(), old.data(), old.size()) && SyncFd(m_fd.Get()) == 0 && SyncFd(dirFd) == 0)
     return true;
   int error = errno;

@@ -1,6 +1,7 @@
-// The rollback journal of an in-place write. Where the file cannot be replaced by
-// rename (another user's file in a sticky folder), its old text is first written,
-// checksummed and synced, to ".<name>.journal" beside it; only then is the file
+// The rollback journal of an in-place write (its format: ProfileJournalFormat.h).
+// Where the file cannot be replaced by rename (another user's file in a sticky
+// folder), its old text is first written, checksummed and synced, to
+// ".<name>.journal" beside it; only then is the file
 // rewritten where it stands, synced, and the journal emptied and removed. A kill at
 // any point leaves either the untouched file or a whole journal that the next
 // access rolls back; a journal that is itself cut short fails its checksum and is
@@ -13,12 +14,11 @@
 #ifndef KELD_OS_POSIX_PROFILEJOURNAL_H
 #define KELD_OS_POSIX_PROFILEJOURNAL_H
 
+#include "platform/os/ProfileJournalFormat.h"
 #include "platform/os/posix/ProfileFileIo.h"
 
 #include <string>
 #include <sys/stat.h>
-
-std::string ProfileJournalName(const std::string& base);
 
 // The old text of a journal that applies to the file (stat of the file the journal
 // must name); false when there is none that does.

@@ -4,6 +4,8 @@
 #include "platform/os/Profile.h"
 #include "platform/os/ProfileFileNames.h"
 #include "platform/os/ProfileLockWait.h"
+#include "platform/os/win32/ProfileFileIo.h"
+#include "platform/os/win32/ProfileJournal.h"
 
 #include <sddl.h>
 
@@ -13,12 +15,9 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
-
-// Every handle on a settings file lets the others read, write and replace it:
-// publishing renames over a file that readers and waiting writers hold open.
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool g_locking = true;
 
@@ -27,83 +26,28 @@ bool g_locking = true;
 constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
 constexpr DWORD kRenameReplaceIfExists = 0x1, kRenamePosixSemantics = 0x2;
 
-class CHandle {
-public:
-  explicit CHandle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
-  ~CHandle() { Close(); }
-  CHandle(const CHandle&) = delete;
-  CHandle& operator=(const CHandle&) = delete;
-  HANDLE Get() const { return m_handle; }
-  bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-  void Reset(HANDLE handle) {
-    Close();
-    m_handle = handle;
+// The system's rule: a name without any folder is a file of the Windows folder,
+// never of the current one.
+ProfilePathParts SplitPath(const char* fileName) {
+  if (fileName && *fileName && !std::strpbrk(fileName, "\\/:")) {
+    static const std::string windows = [] {
+      char folder[MAX_PATH + 1] = {};
+      const UINT length = ::GetWindowsDirectoryA(folder, sizeof folder);
+      return length > 0 && length < sizeof folder ? std::string(folder, length) : std::string();
+    }();
+    if (!windows.empty()) return SplitProfilePath((windows + (windows.back() == '\\' ? "" : "\\") + fileName).c_str());
   }
-  // Closes now and reports the close's own failure.
-  bool Release() {
-    BOOL ok = Valid() ? ::CloseHandle(m_handle) : TRUE;
-    m_handle = INVALID_HANDLE_VALUE;
-    return ok != FALSE;
-  }
-
-private:
-  void Close() {
-    if (Valid()) {
-      DWORD saved = ::GetLastError();
-      ::CloseHandle(m_handle);
-      ::SetLastError(saved);
-    }
-    m_handle = INVALID_HANDLE_VALUE;
-  }
-  HANDLE m_handle;
-};
-
-BOOL Fail(DWORD code) {
-  ::SetLastError(code);
-  return FALSE;
+  return SplitProfilePath(fileName);
 }
 
-// A planted link is opened as itself, never as what it points to.
-HANDLE OpenNoFollow(const std::string& path, DWORD access, DWORD disposition = OPEN_EXISTING, DWORD flags = 0) {
-  return ::CreateFileA(path.c_str(), access, kShareAll, nullptr, disposition,
-                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr);
-}
-
-std::uint64_t FileSize(const BY_HANDLE_FILE_INFORMATION& info) {
-  return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-}
+BOOL Fail(DWORD code) { return FailWith(code); }
 
 // Why a settings file may not be used, or ERROR_SUCCESS.
-DWORD RefusalOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return ERROR_CANT_RESOLVE_FILENAME;
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
-  if (FileSize(info) > static_cast<std::uint64_t>(kMaxProfileFileSize)) return ERROR_FILE_TOO_LARGE;
+DWORD RefusalOf(const CFileFacts& facts) {
+  if (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) return ERROR_CANT_RESOLVE_FILENAME;
+  if (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_ACCESS_DENIED;
+  if (facts.size > static_cast<std::uint64_t>(kMaxProfileFileSize)) return ERROR_FILE_TOO_LARGE;
   return ERROR_SUCCESS;
-}
-
-// The whole file from a fresh handle; size is what the handle reported, never more.
-bool ReadWhole(HANDLE file, std::uint64_t size, std::string& bytes) {
-  bytes.assign(static_cast<size_t>(size), '\0');
-  size_t have = 0;
-  while (have < bytes.size()) {
-    DWORD got = 0;
-    if (!::ReadFile(file, bytes.data() + have, static_cast<DWORD>(bytes.size() - have), &got, nullptr)) return false;
-    if (got == 0) break;
-    have += got;
-  }
-  bytes.resize(have);
-  return true;
-}
-
-bool WriteWhole(HANDLE file, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD put = 0;
-    if (!::WriteFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put, nullptr)) return false;
-    if (put == 0) return Fail(ERROR_WRITE_FAULT);
-    done += put;
-  }
-  return true;
 }
 
 std::string InFolder(const ProfilePathParts& name, const std::string& entry) {
@@ -175,26 +119,28 @@ std::string LockName(const BY_HANDLE_FILE_INFORMATION& folder, const std::string
 
 class CWritersLock {
 public:
+  explicit CWritersLock(std::string name) : m_name(std::move(name)) {}
   ~CWritersLock() {
     if (m_owned) ::ReleaseMutex(m_mutex.Get());
     m_mutex.Release();
   }
-  // Every user's writers must be able to wait on it, whoever made it first.
-  DWORD Open(const std::string& name) {
-    PSECURITY_DESCRIPTOR everyone = nullptr;
-    ::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;;0x00100001;;;WD)", SDDL_REVISION_1, &everyone,
-                                                           nullptr);
-    SECURITY_ATTRIBUTES attributes{sizeof attributes, everyone, FALSE};
-    HANDLE mutex = ::CreateMutexA(everyone ? &attributes : nullptr, FALSE, name.c_str());
-    if (!mutex) mutex = ::OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name.c_str());
-    const DWORD error = mutex ? ERROR_SUCCESS : ::GetLastError();
-    if (everyone) ::LocalFree(everyone);
-    m_mutex.Reset(mutex ? mutex : INVALID_HANDLE_VALUE);
-    return error;
-  }
   // Waits on the mutex itself: the system gives it to a waiter at its release,
   // where a poller could lose every release to the others.
   ProfileLockAttempt Take(DWORD waitMs, DWORD& error) {
+    if (!m_mutex.Valid()) {
+      const DWORD openError = Open();
+      // Any user may make the name first, as something else or as a mutex nobody
+      // may wait on, and no name is safe from that: such a squatter is waited out
+      // as a holder would be, so it costs a write no more than a held lock.
+      if (openError == ERROR_INVALID_HANDLE || openError == ERROR_ACCESS_DENIED) {
+        ::Sleep(waitMs);
+        return ProfileLockAttempt::Busy;
+      }
+      if (openError != ERROR_SUCCESS) {
+        error = openError;
+        return ProfileLockAttempt::Failed;
+      }
+    }
     switch (::WaitForSingleObject(m_mutex.Get(), waitMs)) {
       case WAIT_OBJECT_0:
       case WAIT_ABANDONED:  // its holder was killed; what it published is whole
@@ -206,6 +152,21 @@ public:
   }
 
 private:
+  // Every user's writers must be able to wait on it, whoever made it first.
+  DWORD Open() {
+    PSECURITY_DESCRIPTOR everyone = nullptr;
+    ::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;;0x00100001;;;WD)", SDDL_REVISION_1, &everyone,
+                                                           nullptr);
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, everyone, FALSE};
+    HANDLE mutex = ::CreateMutexA(everyone ? &attributes : nullptr, FALSE, m_name.c_str());
+    if (!mutex) mutex = ::OpenMutexA(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, m_name.c_str());
+    const DWORD error = mutex ? ERROR_SUCCESS : ::GetLastError();
+    if (everyone) ::LocalFree(everyone);
+    m_mutex.Reset(mutex ? mutex : INVALID_HANDLE_VALUE);
+    return error;
+  }
+
+  std::string m_name;
   CHandle m_mutex;
   bool m_owned = false;
 };
@@ -240,39 +201,104 @@ bool RenameOverOpenFile(const std::string& temp, const std::string& path) {
   return ::SetFileInformationByHandle(source.Get(), kFileRenameInfoEx, info, static_cast<DWORD>(buffer.size())) != 0;
 }
 
+// Whether the file cannot be replaced while it stands: another program holds it
+// without letting it be deleted, or this user may change it but not delete it.
+bool HeldFromReplacement(const std::string& path) {
+  CHandle probe(OpenNoFollow(path, DELETE));
+  if (probe.Valid()) return false;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+enum class Publication { Published, HeldOpen, Failed };
+
 // Puts the temporary copy in the file's place in one step. Without a POSIX rename
 // (older Windows, Wine) a reader that has the file open for a moment holds the
-// rename up; it is tried again for a while.
-bool Publish(const std::string& temp, const std::string& path) {
+// rename up; it is tried again for a while. A file that cannot be replaced (or
+// still is not after that while) is for writing in place, as the system's own
+// profile functions do.
+Publication Publish(const std::string& temp, const std::string& path) {
   // Asked once a process: a system without it refuses the class itself.
   static bool posixRename = true;
   if (posixRename) {
-    if (RenameOverOpenFile(temp, path)) return true;
+    if (RenameOverOpenFile(temp, path)) return Publication::Published;
     const DWORD error = ::GetLastError();
     if (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
       posixRename = false;
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProfileLockWaitMs);
   for (;;) {
-    if (::MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (::MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return Publication::Published;
     const DWORD error = ::GetLastError();
-    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || std::chrono::steady_clock::now() > until)
-      return false;
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return Publication::Failed;
+    if (std::chrono::steady_clock::now() > until || HeldFromReplacement(path)) {
+      ::SetLastError(error);
+      return Publication::HeldOpen;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
 }
 
+// The file rewritten where it stands, under a journal of its old text, and only the
+// very file read under the lock.
+bool WriteInPlace(const ProfilePathParts& name, const ProfileJournalFileId& read, const std::string& oldBytes,
+                  const std::string& bytes, const CKeptAccessList& access) {
+  CHandle file(OpenNoFollow(name.path, GENERIC_READ | GENERIC_WRITE));
+  if (!file.Valid()) return false;
+  CFileFacts facts;
+  ProfileJournalFileId id;
+  if (!QueryFacts(file.Get(), facts) || !QueryFileId(file.Get(), id)) return false;
+  if (!(id == read) || facts.links != 1 || (facts.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+    return Fail(ERROR_ACCESS_DENIED);
+  CProfileJournal journal;
+  if (!journal.Begin(name, id, oldBytes, access)) return false;
+  const bool marked = (facts.attributes & kInPlaceMark) != 0;
+  if (!marked && !SetInPlaceMark(file.Get(), true)) {
+    const DWORD error = ::GetLastError();
+    journal.Retire();
+    return Fail(error);
+  }
+  auto unmark = [&] {
+    if (!marked) SetInPlaceMark(file.Get(), false);  // left on, it only slows readers down
+  };
+  // Room first, so that a full disk fails before a byte of the old text is lost.
+  if (bytes.size() > facts.size) {
+    LARGE_INTEGER end{}, old{};
+    end.QuadPart = static_cast<LONGLONG>(bytes.size());
+    old.QuadPart = static_cast<LONGLONG>(facts.size);
+    if (!::SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN) || !::SetEndOfFile(file.Get())) {
+      const DWORD error = ::GetLastError();
+      if (::SetFilePointerEx(file.Get(), old, nullptr, FILE_BEGIN)) ::SetEndOfFile(file.Get());
+      unmark();
+      journal.Retire();
+      return Fail(error);
+    }
+  }
+  if (!OverwriteWhole(file.Get(), bytes)) {
+    const DWORD error = ::GetLastError();
+    // Put back at once; if even that fails the journal stays for the next access.
+    if (OverwriteWhole(file.Get(), oldBytes)) {
+      unmark();
+      journal.Retire();
+    }
+    return Fail(error);
+  }
+  unmark();
+  journal.Retire();
+  return file.Release();
+}
+
 BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit) {
   if (!fileName || !*fileName || !edit) return Fail(ERROR_INVALID_PARAMETER);
-  const ProfilePathParts name = SplitProfilePath(fileName);
+  const ProfilePathParts name = SplitPath(fileName);
   if (name.base.empty() || name.base == "." || name.base == "..") return Fail(ERROR_ACCESS_DENIED);
 
   CHandle folder;
   BY_HANDLE_FILE_INFORMATION folderInfo{};
   if (DWORD error = OpenFolder(name.folder, folder, folderInfo); error != ERROR_SUCCESS) return Fail(error);
-  CWritersLock lock;
-  DWORD error = g_locking ? lock.Open(LockName(folderInfo, name.base)) : ERROR_SUCCESS;
-  if (error != ERROR_SUCCESS) return Fail(error);
+  CWritersLock lock(LockName(folderInfo, name.base));
+  DWORD error = ERROR_SUCCESS;
   if (g_locking) {
     const auto take = [&](unsigned long ms) { return lock.Take(ms, error); };
     switch (WaitOnProfileLock(take, [&] { return FolderChange(name.folder); })) {
@@ -281,24 +307,32 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
       case ProfileLockResult::TimedOut: return Fail(ERROR_SHARING_VIOLATION);
     }
   }
+  // A crashed in-place write is undone before anything else reads the file.
+  if (!RecoverProfileJournal(name)) return FALSE;
   RemoveStaleTemporaries(name);
 
   // The current text. Opened for writing too, so that a file this user may not
-  // write is refused before anything is made.
+  // write (or another program holds without write sharing) is refused before
+  // anything is made, as the system's own functions refuse it.
   std::string bytes;
+  CKeptAccessList keptAccess;
+  ProfileJournalFileId oldId;
   CHandle old(OpenNoFollow(name.path, GENERIC_READ | GENERIC_WRITE));
-  if (old.Valid()) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(old.Get(), &info)) return FALSE;
-    if (DWORD refusal = RefusalOf(info); refusal != ERROR_SUCCESS) return Fail(refusal);
+  const bool hadFile = old.Valid();
+  if (hadFile) {
+    CFileFacts facts;
+    if (!QueryFacts(old.Get(), facts)) return FALSE;
+    if (DWORD refusal = RefusalOf(facts); refusal != ERROR_SUCCESS) return Fail(refusal);
     // A second name of a file elsewhere would have that file's text republished here.
-    if (info.nNumberOfLinks != 1 || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return Fail(ERROR_ACCESS_DENIED);
-    if (!ReadWhole(old.Get(), FileSize(info), bytes)) return FALSE;
+    if (facts.links != 1 || (facts.attributes & FILE_ATTRIBUTE_READONLY)) return Fail(ERROR_ACCESS_DENIED);
+    if (!ReadWhole(old.Get(), facts.size, bytes) || !QueryFileId(old.Get(), oldId) || !keptAccess.Take(old.Get()))
+      return FALSE;
     old.Release();
   } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
     return FALSE;
   }
 
+  const std::string oldBytes = bytes;
   if (!edit(bytes)) return TRUE;
   if (bytes.size() > static_cast<size_t>(kMaxProfileFileSize)) return Fail(ERROR_FILE_TOO_LARGE);
 
@@ -306,7 +340,8 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
   CHandle out;
   for (int attempt = 0; attempt < 8 && !out.Valid(); ++attempt) {
     temp = InFolder(name, ProfileTemporaryName(name.base, RandomBits()));
-    out.Reset(::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    out.Reset(::CreateFileA(temp.c_str(), GENERIC_WRITE | WRITE_DAC, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
     if (!out.Valid() && ::GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (!out.Valid()) return FALSE;
@@ -316,33 +351,79 @@ BOOL Rewrite(const char* fileName, const std::function<bool(std::string&)>& edit
     ::DeleteFileA(temp.c_str());
     return Fail(code);
   };
-  // On disk before it takes the name, so that a crash leaves the old text or the new.
-  if (!WriteWhole(out.Get(), bytes) || !::FlushFileBuffers(out.Get())) return abandon();
+  // The replaced file's access list goes with it. On disk before it takes the
+  // name, so that a crash leaves the old text or the new.
+  if (!keptAccess.GiveTo(out.Get())) return abandon();
+  if (!WriteWhole(out.Get(), bytes) || !FlushWhole(out.Get())) return abandon();
   if (!out.Release()) return abandon();
-  if (!Publish(temp, name.path)) return abandon();
-  return TRUE;
+  switch (Publish(temp, name.path)) {
+    case Publication::Published: return TRUE;
+    case Publication::Failed: return abandon();
+    case Publication::HeldOpen:
+      if (!hadFile) return abandon();
+      ::DeleteFileA(temp.c_str());
+      return WriteInPlace(name, oldId, oldBytes, bytes, keptAccess) ? TRUE : FALSE;
+  }
+  return abandon();
+}
+
+// A file rewritten in place carries the mark, and has its journal beside it, for
+// as long as the write runs (or after a crash): with no writer holding the lock it is recovered (rolled
+// back or cleared) and the file read again; with one, a whole journal holds the
+// text as it was before that write, and that is what is read.
+void SettleInPlaceRead(const ProfilePathParts& name, HANDLE file, std::string& bytes) {
+  CHandle folder;
+  BY_HANDLE_FILE_INFORMATION folderInfo{};
+  if (OpenFolder(name.folder, folder, folderInfo) != ERROR_SUCCESS) return;
+  CWritersLock lock(LockName(folderInfo, name.base));
+  DWORD error = ERROR_SUCCESS;
+  if (lock.Take(0, error) == ProfileLockAttempt::Taken && RecoverProfileJournal(name)) {
+    CFileFacts facts;
+    LARGE_INTEGER start{};
+    std::string again;
+    if (QueryFacts(file, facts) && RefusalOf(facts) == ERROR_SUCCESS &&
+        ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && ReadWhole(file, facts.size, again))
+      bytes.swap(again);
+    return;
+  }
+  ProfileJournalFileId id;
+  std::string old;
+  if (QueryFileId(file, id) && ReadValidProfileJournal(name, id, old)) bytes.swap(old);
+  // Else a journal still being written: the file was not touched yet.
 }
 
 // ReadProfileBytes, the last error set on failure.
 bool ReadFileBytes(const char* fileName, std::string& bytes) {
   bytes.clear();
   if (!fileName || !*fileName) return Fail(ERROR_FILE_NOT_FOUND);
-  CHandle file(OpenNoFollow(SplitProfilePath(fileName).path, GENERIC_READ));
+  const ProfilePathParts name = SplitPath(fileName);
+  CHandle file(OpenNoFollow(name.path, GENERIC_READ));
   if (!file.Valid()) return false;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(file.Get(), &info)) return false;
-  if (DWORD refusal = RefusalOf(info); refusal != ERROR_SUCCESS) return Fail(refusal);
-  if (!ReadWhole(file.Get(), FileSize(info), bytes)) {
-    bytes.clear();
-    return false;
+  // A file that changed while it was read was rewritten in place: read again.
+  for (int attempt = 0;; ++attempt) {
+    CFileFacts facts;
+    if (!QueryFacts(file.Get(), facts)) return false;
+    if (DWORD refusal = RefusalOf(facts); refusal != ERROR_SUCCESS) return Fail(refusal);
+    LARGE_INTEGER start{};
+    if ((attempt > 0 && !::SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN)) ||
+        !ReadWhole(file.Get(), facts.size, bytes)) {
+      bytes.clear();
+      return false;
+    }
+    FILE_BASIC_INFO after{};
+    if (!::GetFileInformationByHandleEx(file.Get(), FileBasicInfo, &after, sizeof after)) return true;
+    if ((facts.attributes | after.FileAttributes) & kInPlaceMark) {
+      SettleInPlaceRead(name, file.Get(), bytes);
+      return true;
+    }
+    if (attempt == 3 || static_cast<std::uint64_t>(after.LastWriteTime.QuadPart) == facts.changed) return true;
   }
-  return true;
 }
 
 }  // namespace
 
 std::string ProfileWritersLockName(const char* fileName) {
-  const ProfilePathParts name = SplitProfilePath(fileName);
+  const ProfilePathParts name = SplitPath(fileName);
   CHandle folder;
   BY_HANDLE_FILE_INFORMATION info{};
   return OpenFolder(name.folder, folder, info) == ERROR_SUCCESS ? LockName(info, name.base) : std::string();

@@ -3,7 +3,8 @@
 // so the writers' lock is a named mutex of the file (ProfileWritersLockName), held
 // across the read, the edit and the rename of the new file over the old. Readers
 // take no lock. Another program that edits these files joins by taking the same
-// mutex.
+// mutex. A file that cannot be replaced while another program holds it is
+// rewritten in place under a rollback journal (ProfileJournal.h).
 #ifndef KELD_OS_WIN32_PROFILEFILE_H
 #define KELD_OS_WIN32_PROFILEFILE_H
 
