@@ -35,6 +35,11 @@ CHelperProcess::CHelperProcess(const std::string& helper, const std::vector<std:
   startup.hStdOutput = out;
   startup.hStdError = out;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  // A helper runs its own test whole, never as a shard of the run that started it
+  // (the shard variables were read when this run began).
+  SetEnvironmentVariableA("GTEST_TOTAL_SHARDS", nullptr);
+  SetEnvironmentVariableA("GTEST_SHARD_INDEX", nullptr);
+  SetEnvironmentVariableA("GTEST_SHARD_STATUS_FILE", nullptr);
   PROCESS_INFORMATION info{};
   if (out != INVALID_HANDLE_VALUE &&
       CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
