@@ -17,6 +17,7 @@ constexpr DWORD kNotAVersion = 13;
 constexpr DWORD kTimedOut = 12002;
 constexpr DWORD kNameNotResolved = 12007;
 constexpr DWORD kCannotConnect = 12029;
+constexpr DWORD kNoTransport = 126;
 
 // "W0" as its day number and its local date.
 void PrintDay(const char* label, std::uint32_t day) {
@@ -50,6 +51,8 @@ int ReportCheck(const std::string& name, const std::string& version, const CStri
       return Fail(kExitSiteNotAsked, "the site could not be asked: its name could not be resolved");
     case kCannotConnect:
       return Fail(kExitSiteNotAsked, "the site could not be asked: no connection could be made");
+    case kNoTransport:
+      return Fail(kExitSiteNotAsked, "the site could not be asked: the web transport (libcurl) could not be loaded");
     default:
       return Fail(kExitSiteNotAsked, "the site could not be asked (error %u)", static_cast<unsigned>(why));
   }
