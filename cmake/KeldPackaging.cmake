@@ -46,6 +46,9 @@ endif()
 configure_file("${CMAKE_CURRENT_LIST_DIR}/OstrelKeld.pc.in" "${PROJECT_BINARY_DIR}/OstrelKeld.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/OstrelKeld.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# keldhost's manual page.
+install(FILES "${PROJECT_SOURCE_DIR}/docs/man/keldhost.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 # Hosts stamp their own product version with the same function.
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/KeldVersionInfo.cmake" DESTINATION ${KELD_CMAKE_DIR})
 

@@ -8,8 +8,12 @@ set -euo pipefail
 dest="${1:-/usr/local/src/benchmark}"
 [[ -f "$dest/CMakeLists.txt" ]] && exit 0
 
+# apt-get source and the system folder need root: sudo when not root, as
+# install-deps.sh does.
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '$sudo rm -rf "$work"' EXIT
 mkdir -p "$work/parts" "$work/lists/partial" "$work/src"
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 cat >"$work/parts/sources.sources" <<SOURCES
@@ -22,7 +26,7 @@ SOURCES
 apt_private=(-o "Dir::Etc::SourceList=$work/none.list" -o "Dir::Etc::SourceParts=$work/parts"
   -o "Dir::State::Lists=$work/lists" -o "APT::Sandbox::User=root")
 echo "Fetching Google Benchmark sources into $dest"
-apt-get "${apt_private[@]}" update -qq
-(cd "$work/src" && apt-get "${apt_private[@]}" source --download-only -qq benchmark)
-mkdir -p "$dest"
-tar -xzf "$work"/src/benchmark_*.orig.tar.gz -C "$dest" --strip-components=1
+$sudo apt-get "${apt_private[@]}" update -qq
+(cd "$work/src" && $sudo apt-get "${apt_private[@]}" source --download-only -qq benchmark)
+$sudo mkdir -p "$dest"
+$sudo tar -xzf "$work"/src/benchmark_*.orig.tar.gz -C "$dest" --strip-components=1

@@ -7,7 +7,7 @@ build_packages=(cmake ninja-build g++ pkg-config libcurl4-openssl-dev libcairo2-
   libfontconfig-dev libfreetype-dev libx11-dev libxrandr-dev libacl1-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-liberation2)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox x11-utils
-  dpkg-dev imagemagick acl util-linux clang libclang-rt-14-dev)
+  dpkg-dev imagemagick acl util-linux clang libclang-rt-14-dev make)
 # The API reference (target docs, test api_reference).
 docs_packages=(doxygen)
 test_packages+=("${docs_packages[@]}")

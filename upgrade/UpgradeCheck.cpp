@@ -4,6 +4,7 @@
 
 #include <OstrelKeld/classlib/ModuleState.h>
 
+#include "platform/os/LastError.h"
 #include "upgrade/WebUpgrader.h"
 
 void CKeldModule::CheckForUpgradeExternal(CString appName, CString currentVersion, CString& newVersion) {
@@ -11,7 +12,10 @@ void CKeldModule::CheckForUpgradeExternal(CString appName, CString currentVersio
   newVersion.Empty();
   // Unknown names and the placeholder row have no store name: nothing to ask for.
   const CString storeName = GetStoreName(appName);
-  if (storeName.IsEmpty()) return;
+  if (storeName.IsEmpty()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return;
+  }
   CWebUpgrader upgrader;
   newVersion = upgrader.GetNewerVersion(storeName, currentVersion);
 }

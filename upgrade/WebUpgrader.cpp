@@ -3,6 +3,7 @@
 #include <OstrelKeld/classlib/InternetSession.h>
 
 #include "KeldBuildSettings.h"
+#include "platform/os/LastError.h"
 
 #include <cctype>
 #include <climits>
@@ -99,29 +100,41 @@ CString CWebUpgrader::GetNewerVersion(CString webName, CString currentVersion) {
   CString url;
   url.Format("%s/SW/%s.txt", m_strBaseURL.GetString(), PathSegment(webName.str()).c_str());
   CString result;
-  bool accepted = false;
+  // Set once the session is gone: closing its handles may leave a code of its own.
+  const DWORD why = Ask(url, currentVersion, result);
+  SetLastError(why);
+  return result;
+}
 
+DWORD CWebUpgrader::Ask(const CString& url, const CString& currentVersion, CString& result) {
+  DWORD why = ERROR_SUCCESS;
   CInternetSession session(AgentName(), 1, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   CHttpFile* file = nullptr;
   try {
     file = session.OpenURL(url, 1, INTERNET_FLAG_TRANSFER_ASCII, nullptr, 0);
-    if (file) {
-      DWORD status = 0;
-      accepted = file->QueryInfoStatusCode(status) && status <= 300;
-    }
+    DWORD status = 0;
+    if (!file)
+      why = ERROR_INTERNET_CANNOT_CONNECT;
+    else if (!file->QueryInfoStatusCode(status) || status > 300)
+      why = ERROR_FILE_NOT_FOUND;
+  } catch (CInternetException* e) {
+    why = e->m_dwError ? e->m_dwError : ERROR_INTERNET_CANNOT_CONNECT;
+    e->Delete();
   } catch (CException* e) {
     e->Delete();
-    accepted = false;
+    why = ERROR_INTERNET_INTERNAL_ERROR;
   } catch (const std::bad_alloc&) {
-    accepted = false;
+    why = ERROR_NOT_ENOUGH_MEMORY;
   }
 
-  CString line;
-  if (accepted && file->ReadString(line) && line.Left(3) == kUtf8Bom) line = line.Mid(3);
-  if (accepted && line.IsEmpty()) accepted = false;
-  if (accepted) {
+  if (why == ERROR_SUCCESS) {
+    CString line;
+    if (file->ReadString(line) && line.Left(3) == kUtf8Bom) line = line.Mid(3);
     line.Remove(' ');
-    if (IsVersionLine(line.str()) && IsNewer(ParseVersion(line), ParseVersion(currentVersion))) result = line;
+    if (!IsVersionLine(line.str()))
+      why = ERROR_INVALID_DATA;
+    else if (IsNewer(ParseVersion(line), ParseVersion(currentVersion)))
+      result = line;
   }
 
   if (file) {
@@ -129,5 +142,5 @@ CString CWebUpgrader::GetNewerVersion(CString webName, CString currentVersion) {
     session.Close();
     delete file;
   }
-  return result;
+  return why;
 }

@@ -19,7 +19,11 @@ public:
   ~CWebUpgrader() override;
 
   // The published version of webName with its blanks removed, when it is newer
-  // than currentVersion; empty otherwise, and on any failure to ask.
+  // than currentVersion; empty otherwise, and on any failure to ask. Leaves why
+  // as the last error: 0 for an answer (newer or not), 2 when the site has no
+  // such file (a status past 300), 13 when its first line is not a version, else
+  // the transport's code (12002 timed out, 12007 no such host, 12029 no
+  // connection, 126 no transport library, ...).
   CString GetNewerVersion(CString webName, CString currentVersion);
 
   // Four numbers from a dotted version; missing ones are 0.
@@ -30,6 +34,10 @@ public:
   static CString AgentName();
 
   CString m_strBaseURL;
+
+private:
+  // One request; the last-error code GetNewerVersion leaves.
+  DWORD Ask(const CString& url, const CString& currentVersion, CString& result);
 };
 
 #endif

@@ -215,10 +215,17 @@ public:
   /// Asks the family web site for the version of the application named appName
   /// (blocking, with a bounded wait); newVersion receives it when it is newer than
   /// currentVersion, else the empty string (also for an unknown application or a
-  /// failed request). No KeldInit needed.
+  /// failed request). No KeldInit needed. The last-error code says why it is
+  /// empty: 0 the site answered with a version that is not newer, 87
+  /// ERROR_INVALID_PARAMETER an unknown application or the placeholder, 2
+  /// ERROR_FILE_NOT_FOUND the site has no version file for it (an HTTP status
+  /// past 300), 13 ERROR_INVALID_DATA the file's first line is not a version,
+  /// any other code the site could not be asked (12002 ERROR_INTERNET_TIMEOUT,
+  /// 12007 ERROR_INTERNET_NAME_NOT_RESOLVED, 12029 ERROR_INTERNET_CANNOT_CONNECT,
+  /// 126 ERROR_MOD_NOT_FOUND without the transport library, ...).
   void CheckForUpgradeExternal(CString appName, CString currentVersion, CString& newVersion);
   /// The same for a helper program known on the web site as webName: the newer
-  /// version, or empty.
+  /// version, or empty, with the same last-error codes but 87.
   CString CheckWebsiteForHelperAppUpgrades(CString webName, CString currentVersion);
   /// Whether the running application's "Check For Upgrade" setting holds a "Y"
   /// (NO when unset). Needs KeldInit (false before).

@@ -37,6 +37,36 @@ TEST(Keldhost, HelpListsTheCommands) {
   EXPECT_EQ(run.err, "");
 }
 
+// Each way of asking for a command's help gives the same page, read as no
+// argument of the command.
+TEST(Keldhost, EachCommandHasItsHelp) {
+  const std::string getPage = Keldhost({"help", "get"}).out;
+  EXPECT_EQ(getPage.rfind("Usage: keldhost [--app NAME] get KEY\n\nThe application's setting KEY.\n", 0), 0u)
+      << getPage;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"get", "--help"},
+                                               std::vector<std::string>{"get", "-h"},
+                                               std::vector<std::string>{"--app", "Brakvell", "get", "--help"}}) {
+    ChildOutcome run = Keldhost(args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, getPage) << args.back();
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_NE(Keldhost({"check", "--help"}).out.find("Exit codes: 0 a newer\nversion is published (printed), 3 no newer"),
+            std::string::npos);
+  EXPECT_NE(Keldhost({"set", "-h"}).out.find("Refused (exit 2)"), std::string::npos);
+  EXPECT_EQ(Keldhost({"help"}).out, Keldhost({"--help"}).out);
+}
+
+TEST(Keldhost, VersionNamesKeldhostsAndTheLibrarysVersions) {
+  ChildOutcome run = Keldhost({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[0], std::string("keldhost ") + KELD_LIBRARY_VERSION);
+  EXPECT_EQ(lines[1].rfind("library ", 0), 0u);
+  EXPECT_EQ(lines[1].substr(lines[1].size() - std::string(KELD_LIBRARY_VERSION).size()), KELD_LIBRARY_VERSION);
+}
+
 TEST(Keldhost, UsageErrorsExitTwoWithOneLine) {
   struct Case {
     std::vector<std::string> args;
@@ -47,6 +77,13 @@ TEST(Keldhost, UsageErrorsExitTwoWithOneLine) {
       {{}, "keldhost: no command given (try --help)\n"},
       {{"--app"}, "keldhost: --app needs an application name\n"},
       {{"catalogue", "extra"}, "keldhost: usage: keldhost catalogue\n"},
+      {{"help", "frobnicate"}, "keldhost: unknown command frobnicate (try --help)\n"},
+      {{"help", "get", "set"}, "keldhost: usage: keldhost help [COMMAND]\n"},
+      // KeldInit would run it as the placeholder.
+      {{"--app", "No Such Program", "info"},
+       "keldhost: unknown application \"No Such Program\" (keldhost catalogue lists the names)\n"},
+      {{"--app", "Brakvel", "get", "W0"},
+       "keldhost: unknown application \"Brakvel\" (keldhost catalogue lists the names)\n"},
   };
   for (const Case& c : cases) {
     ChildOutcome run = Keldhost(c.args);
@@ -81,7 +118,7 @@ TEST(Keldhost, InfoShowsTheApplicationAndTheVersions) {
       {{"--app", "BRAKVELL", "info"},
        {"Application:      Brakvell", "Version:          Not Found",
         std::string("Library version:  ") + KELD_LIBRARY_VERSION, "GetAppName:       Brakvell"}},
-      {{"--app", "No Such Program", "info"},
+      {{"--app", "<select software>", "info"},
        {"Application:      <Select Software>", "ID:               0", "GetAppName:       <Select Software>"}},
   };
   for (const Case& c : cases) {

@@ -213,8 +213,9 @@ TEST_F(OnDemandLibraries, AHostWithoutThemKeepsItsSettings) {
 TEST_F(OnDemandLibraries, WithoutLibcurlNoNewerVersionIsFoundAndTheTraceSaysWhy) {
   ASSERT_EQ(Host({"logmodes", "Brakvell", "file"}).exitCode, 0);
   ChildOutcome check = HostWithoutLibraries({"--app", "Brakvell", "check", "--version", "1.0.0.0"});
-  EXPECT_EQ(check.exitCode, 0) << check.err;
+  EXPECT_EQ(check.exitCode, 4) << check.err;
   EXPECT_EQ(check.out, "");
+  EXPECT_EQ(check.err, "keldhost: the site could not be asked: the web transport (libcurl) could not be loaded\n");
   EXPECT_TRUE(site.Paths().empty());
   std::string trace = Trace();
   EXPECT_NE(trace.find("Could not load libcurl"), std::string::npos) << trace;

@@ -8,6 +8,17 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A key as keldhost shows it: its line ends as \xNN.
+std::string Printable(std::string text) {
+  for (std::size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos; at += 4)
+    text.replace(at, 1, text[at] == '\r' ? "\\x0d" : "\\x0a");
+  return text;
+}
+
+}  // namespace
+
 TEST_F(SettingsHost, FoldersListsTheLayout) {
   ChildOutcome run = Run({"--app", "Brakvell", "folders"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -28,7 +39,7 @@ TEST_F(SettingsHost, FoldersListsTheLayout) {
 }
 
 TEST_F(SettingsHost, SetAndGetForTheRunningAndANamedApplication) {
-  EXPECT_EQ(Run({"--app", "Brakvell", "set", "W0", "  44000 "}).exitCode, 0);
+  EXPECT_EQ(Run({"--app", "Brakvell", "set", "W0", "44000"}).exitCode, 0);
   ChildOutcome get = Run({"--app", "brakvell", "get", "W0"});
   EXPECT_EQ(get.exitCode, 0);
   EXPECT_EQ(get.out, "44000\n");
@@ -41,6 +52,38 @@ TEST_F(SettingsHost, SetAndGetForTheRunningAndANamedApplication) {
   EXPECT_EQ(unknown.exitCode, 1);
   EXPECT_EQ(unknown.err, "keldhost: Nothing Known has no settings store (not in the catalogue)\n");
   EXPECT_EQ(Run({"get-for", "Brakvell"}).exitCode, 2);
+}
+
+// A key and value are stored only when a read gives them back as they are.
+TEST_F(SettingsHost, WhatWouldNotReadBackAsWrittenIsRefused) {
+  struct Case {
+    std::string key, value, reason;
+  } cases[] = {
+      {"a=b", "v", "a key cannot hold '='"},
+      {"[x]", "v", "a key cannot start with '[' (it would read as a section)"},
+      {";x", "v", "a key cannot start with ';' (it would read as a comment)"},
+      {"", "v", "a key cannot be empty"},
+      {" W0", "v", "a key cannot start or end with a blank"},
+      {"W0", "  44000 ", "a value cannot start or end with a blank"},
+      {"W0", "44000\t", "a value cannot start or end with a blank"},
+      {"W0", "\"quoted\"", "a value inside a pair of quotes would read back without them"},
+      {"W0", "'quoted'", "a value inside a pair of quotes would read back without them"},
+      {"W0", "one\ntwo", "a key or value cannot hold a line end"},
+      {"W0\r", "v", "a key or value cannot hold a line end"},
+      {"W0", std::string(260, 'x'), "a value can be at most 259 characters long"},
+  };
+  for (const Case& c : cases) {
+    ChildOutcome run = Run({"--app", "Brakvell", "set", c.key, c.value});
+    EXPECT_EQ(run.exitCode, 2) << c.reason;
+    EXPECT_EQ(run.err, "keldhost: refused to store \"" + Printable(c.key) + "\": " + c.reason + "\n");
+  }
+  EXPECT_FALSE(fs::exists(tree.Path("appdata/WinVornSys/BRK.keldf")));
+  // What reads back as written is stored: quotes inside, '=' in the value, 259 characters.
+  for (const std::string& value : {std::string("say \"hi\""), std::string("\"a\" and 'b'"), std::string("x=y"),
+                                   std::string(259, 'x')}) {
+    ASSERT_EQ(Run({"set-for", "Brakvell", "W1", value}).exitCode, 0) << value;
+    EXPECT_EQ(Run({"--app", "Brakvell", "get", "W1"}).out, value + "\n");
+  }
 }
 
 TEST_F(SettingsHost, AStoreThatCannotBeWrittenExitsOneWithAReason) {

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs the build into a private prefix and builds a host outside the tree
-# against it, once through the CMake package and once through pkg-config.
-#   install_test.sh BUILD_DIR HOST_SOURCE_DIR LIBRARY_VERSION CXX "CXXFLAGS"
+# against it, once through the CMake package and once through pkg-config; then
+# the host example as its folder says to build it, both ways.
+#   install_test.sh BUILD_DIR HOST_SOURCE_DIR LIBRARY_VERSION CXX "CXXFLAGS" EXAMPLE_DIR
 set -eu
-build=$1 host=$2 version=$3 cxx=$4 cxxflags=$5
+build=$1 host=$2 version=$3 cxx=$4 cxxflags=$5 example=$6
 work=$(mktemp -d "${TMPDIR:-/tmp}/keld-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -24,6 +25,7 @@ libdir=$(dirname "$(find "$prefix" -name 'libOstrelKeld.so.*' -type f | head -n 
 [ -f "$prefix/include/OstrelKeld/gui/GdiObject.h" ] || fail "GDI object header not installed"
 [ ! -e "$prefix/include/OstrelKeld/classlib/GdiObject.h" ] || fail "GDI object header installed with the class library"
 [ -f "$prefix/lib/tmpfiles.d/ostrelkeld.conf" ] || fail "tmpfiles entry not installed"
+[ -f "$prefix/share/man/man1/keldhost.1" ] || fail "keldhost's manual page not installed"
 # The install made the shared folders, in the installer's environment.
 for folder in "$work/appdata/VORN Ostrel Redevizedo Inc" "$work/appdata/WinVornSys" \
     "$work/common/VORN Ostrel Redevizedo Inc/VornSys"; do
@@ -51,4 +53,22 @@ out=$("$work/pc-host") || fail "pkg-config host exited $?"
 expect "$out" "application: Brakvell"
 expect "$out" "host version: Not Found"
 expect "$out" "library version: $version"
-echo "install test: both hosts built and ran"
+
+# The example, built as its CMakeLists.txt and Makefile say, run from its own
+# folder: it finds its version under the catalogue's executable name, and the
+# second build's run sees the setting the first one stored.
+cmake -S "$example" -B "$work/example-cmake" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_CXX_FLAGS="$cxxflags" > "$work/example.log" 2>&1 &&
+  cmake --build "$work/example-cmake" >> "$work/example.log" 2>&1 || { cat "$work/example.log" >&2; fail "example build failed"; }
+out=$("$work/example-cmake/brakvell") || fail "example exited $?"
+expect "$out" "Brakvell 5.2.1.0"
+expect "$out" "library $version"
+expect "$out" "run 1 on this machine"
+cp -r "$example" "$work/example-make"
+make -C "$work/example-make" CXX="$cxx" CXXFLAGS="$cxxflags" PKG_CONFIG_PATH="$pcdir" \
+  LDFLAGS="-Wl,-rpath,$libdir" > "$work/example.log" 2>&1 || { cat "$work/example.log" >&2; fail "example make failed"; }
+out=$("$work/example-make/brakvell") || fail "example (make) exited $?"
+expect "$out" "Brakvell 5.2.1.0"
+expect "$out" "library $version"
+expect "$out" "run 2 on this machine"
+echo "install test: both hosts and both builds of the example built and ran"

@@ -27,7 +27,7 @@ TEST_F(KeldhostUpgrade, AnUnreadableSitePolicySwitchesChecksOff) {
     fs::permissions(tree.Path("site"), folder);
     ChildOutcome run = Run({"policy"}, nobody);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("Site switch:         0 (" + policy + ")\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Site switch:         0 = off (" + policy + ")\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Check due now:       no\n"), std::string::npos) << run.out;
     EXPECT_NE(TempTree::ReadFile(trace).find("The site policy " + policy + " cannot be read (error 5): website "
                                              "checks are off\r\n\r\n"),

@@ -210,18 +210,23 @@ struct SilentNameServers : ::testing::Test {
   GTEST_SKIP() << "no private namespace can be made here: " << (report).failedStep << " failed (" \
                << std::strerror((report).error) << ")"
 
-void ExpectNoNewerVersionInTime(const Report& report, const std::string& output) {
+// The start-up shows its splash as if no newer version were published; keldhost's
+// check says the site did not answer (exit 4).
+void ExpectNoNewerVersionInTime(const Report& report, const std::string& output, int exitCode = 0,
+                                const std::string& expected = "") {
   // Otherwise the lookup never hung and the bound proves nothing.
   EXPECT_GT(report.queries, 0) << "the silent name server got no query";
-  EXPECT_EQ(report.exitCode, 0) << output;
-  EXPECT_EQ(output, "");
+  EXPECT_EQ(report.exitCode, exitCode) << output;
+  EXPECT_EQ(output, expected);
   EXPECT_LT(report.elapsedMs, kBoundMs);
 }
+
+const char kNoAnswerInTime[] = "keldhost: the site could not be asked: it did not answer in time\n";
 
 TEST_F(SilentNameServers, TheCheckGivesNoNewerVersionWithinTheBound) {
   const Report report = Run(Identity::kSelf, 1, {"check-helper", "newer", "5.2.1.0"});
   SKIP_WITHOUT_NAMESPACE(report);
-  ExpectNoNewerVersionInTime(report, output);
+  ExpectNoNewerVersionInTime(report, output, 4, kNoAnswerInTime);
 }
 
 // Three servers of 5 s and two attempts each would hold the resolver for 30 s.
@@ -234,7 +239,7 @@ TEST_F(SilentNameServers, StartUpShowsTheSplashWithinTheBoundWithThreeServers) {
 TEST_F(SilentNameServers, AnOrdinaryUsersCheckIsBoundedToo) {
   const Report report = Run(Identity::kNobody, 1, {"check-helper", "newer", "5.2.1.0"});
   SKIP_WITHOUT_NAMESPACE(report);
-  ExpectNoNewerVersionInTime(report, output);
+  ExpectNoNewerVersionInTime(report, output, 4, kNoAnswerInTime);
 }
 
 }  // namespace

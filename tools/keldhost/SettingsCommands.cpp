@@ -47,10 +47,35 @@ int Get(HostContext& context, const std::string& appName, const std::string& key
   return kExitOk;
 }
 
+// The longest value a read gives back whole.
+constexpr std::size_t kLongestValue = 259;
+// What a read trims from a name or value.
+constexpr char kBlanks[] = " \t\r\n\v\f";
+
+bool HasOuterBlank(const std::string& text) {
+  return !text.empty() && (std::strchr(kBlanks, text.front()) || std::strchr(kBlanks, text.back()));
+}
+
+// Why key and value would not read back as they are written, or null: a read
+// splits a line at its first '=', takes '[' and ';' at its start as a section
+// and a comment, trims blanks, and takes one pair of enclosing quotes off.
+const char* WhyNotStorable(const std::string& key, const std::string& value) {
+  if (key.empty()) return "a key cannot be empty";
+  if ((key + value).find_first_of("\r\n") != std::string::npos) return "a key or value cannot hold a line end";
+  if (key.find('=') != std::string::npos) return "a key cannot hold '='";
+  if (key.front() == '[') return "a key cannot start with '[' (it would read as a section)";
+  if (key.front() == ';') return "a key cannot start with ';' (it would read as a comment)";
+  if (HasOuterBlank(key)) return "a key cannot start or end with a blank";
+  if (HasOuterBlank(value)) return "a value cannot start or end with a blank";
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return "a value inside a pair of quotes would read back without them";
+  if (value.size() > kLongestValue) return "a value can be at most 259 characters long";
+  return nullptr;
+}
+
 int Set(HostContext& context, const std::string& appName, const std::string& key, const std::string& value) {
-  // The store refuses these: one line per key.
-  if ((key + value).find_first_of("\r\n") != std::string::npos)
-    return Fail(kExitFailure, "cannot store %s: a key or value cannot hold a line break", key.c_str());
+  if (const char* why = WhyNotStorable(key, value))
+    return Fail(kExitUsage, "refused to store \"%s\": %s", key.c_str(), why);
   if (!context.module.SetRegistryTHISAPPExternal(appName.c_str(), key.c_str(), value.c_str()))
     return FailToStore(context.module, appName, key, GetLastError());
   return kExitOk;

@@ -10,6 +10,15 @@ namespace {
 // a per-application setting, becomes the day 30 days on, in its stored form.
 constexpr long kRemindLaterDays = 30;
 
+// The last-error codes the web checks leave, as the system numbers them.
+constexpr DWORD kAnsweredNoNewer = 0;
+constexpr DWORD kNoSuchFile = 2;
+constexpr DWORD kNotAVersion = 13;
+constexpr DWORD kTimedOut = 12002;
+constexpr DWORD kNameNotResolved = 12007;
+constexpr DWORD kCannotConnect = 12029;
+constexpr DWORD kNoTransport = 126;
+
 // "W0" as its day number and its local date.
 void PrintDay(const char* label, std::uint32_t day) {
   // Day numbers beyond year 9999 (such as the one "-1" gives) have no date.
@@ -19,6 +28,34 @@ void PrintDay(const char* label, std::uint32_t day) {
     std::printf("%s%u (no date: checks are held off)\n", label, day);
   else
     std::printf("%s%u (%s)\n", label, day, COleDateTime(static_cast<double>(day)).Format("%Y-%m-%d").GetString());
+}
+
+// What the site said when no newer version is shown, as an exit code; the
+// library leaves why as the last error.
+int ReportCheck(const std::string& name, const std::string& version, const CString& newer) {
+  const DWORD why = GetLastError();
+  if (!newer.IsEmpty()) {
+    std::printf("%s\n", Printable(newer).c_str());
+    return kExitOk;
+  }
+  switch (why) {
+    case kAnsweredNoNewer:
+      return Fail(kExitNoNewerVersion, "no newer version of %s than %s is published", name.c_str(), version.c_str());
+    case kNoSuchFile:
+      return Fail(kExitNoVersionPublished, "the site has no version file for %s", name.c_str());
+    case kNotAVersion:
+      return Fail(kExitNoVersionPublished, "the site's version file for %s holds no version", name.c_str());
+    case kTimedOut:
+      return Fail(kExitSiteNotAsked, "the site could not be asked: it did not answer in time");
+    case kNameNotResolved:
+      return Fail(kExitSiteNotAsked, "the site could not be asked: its name could not be resolved");
+    case kCannotConnect:
+      return Fail(kExitSiteNotAsked, "the site could not be asked: no connection could be made");
+    case kNoTransport:
+      return Fail(kExitSiteNotAsked, "the site could not be asked: the web transport (libcurl) could not be loaded");
+    default:
+      return Fail(kExitSiteNotAsked, "the site could not be asked (error %u)", static_cast<unsigned>(why));
+  }
 }
 
 }  // namespace
@@ -37,27 +74,28 @@ int RunCheck(HostContext& context) {
     }
   }
   CKeldModule& module = context.module;
+  if (!IsCatalogueName(app)) return RefuseUnknownApplication(app);
   if (!haveVersion) version = module.GetVersion().GetString();
   CString newer;
   module.CheckForUpgradeExternal(app.c_str(), version.c_str(), newer);
-  if (!newer.IsEmpty()) std::printf("%s\n", Printable(newer).c_str());
-  return kExitOk;
+  return ReportCheck(app, version, newer);
 }
 
 int RunCheckHelper(HostContext& context) {
   CString newer = context.module.CheckWebsiteForHelperAppUpgrades(context.args[0].c_str(), context.args[1].c_str());
-  if (!newer.IsEmpty()) std::printf("%s\n", Printable(newer).c_str());
-  return kExitOk;
+  return ReportCheck(context.args[0], context.args[1], newer);
 }
 
 int RunPolicy(HostContext& context) {
   CKeldModule& module = context.module;
   const CString siteFile = CKeldModule::GetSitePolicyFile();
   std::printf("Installation switch: %s\n", module.GetCheckWebsiteForUpgrade() ? "on" : "off");
-  if (siteFile.IsEmpty())
+  if (siteFile.IsEmpty()) {
     std::printf("Site switch:         not administered\n");
-  else
-    std::printf("Site switch:         %d (%s)\n", module.GetCheckWebsiteForUpgrades(), Printable(siteFile).c_str());
+  } else {
+    const int site = module.GetCheckWebsiteForUpgrades();
+    std::printf("Site switch:         %d = %s (%s)\n", site, site == 0 ? "off" : "on", Printable(siteFile).c_str());
+  }
   PrintDay("Last check (W0):     ", module.GetUpgradeCheckDay());
   std::printf("Check due now:       %s\n", module.IsUpgradeCheckDue() ? "yes" : "no");
   std::printf("Check For Upgrade:   %s\n", module.AutoCheckForUpgrade() ? "yes" : "no");

@@ -23,13 +23,15 @@ protected:
 };
 
 TEST_F(KeldhostSettings, WhatIsSetIsReadBackByTheNextRun) {
-  EXPECT_EQ(Run({"--app", "Brakvell", "set", "W0", "  44000 "}).exitCode, 0);
+  EXPECT_EQ(Run({"--app", "Brakvell", "set", "W0", "44000"}).exitCode, 0);
   EXPECT_EQ(Run({"--app", "brakvell", "get", "W0"}).out, "44000\n");
   EXPECT_EQ(Run({"get-for", "Brakvell", "w0"}).out, "44000\n");
   EXPECT_EQ(Run({"set-for", "Tessaloft32", "Check For Upgrade", "NO"}).exitCode, 0);
   EXPECT_EQ(Run({"--app", "Tessaloft32", "get", "Check For Upgrade"}).out, "NO\n");
-  // Stored as given, as the Linux build stores it; reads trim.
-  EXPECT_EQ(TempTree::ReadFile(StoreFile("BRK")), "[RootKey]\r\nW0=  44000 \r\n");
+  // Stored as the Linux build stores it; a value a read would trim is refused.
+  EXPECT_EQ(TempTree::ReadFile(StoreFile("BRK")), "[RootKey]\r\nW0=44000\r\n");
+  EXPECT_EQ(Run({"--app", "Brakvell", "set", "W0", "  44000 "}).exitCode, 2);
+  EXPECT_EQ(TempTree::ReadFile(StoreFile("BRK")), "[RootKey]\r\nW0=44000\r\n");
   // An empty value removes the key.
   EXPECT_EQ(Run({"--app", "Brakvell", "set", "W0", ""}).exitCode, 0);
   EXPECT_EQ(Run({"--app", "Brakvell", "get", "W0"}).out, "\n");
