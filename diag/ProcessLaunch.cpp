@@ -7,6 +7,11 @@
 #include "platform/os/ShellExecute.h"
 
 unsigned long CKeldModule::LaunchAppAndWait(const char* file, const char* parameters) {
+  return LaunchAppAndWait(file, parameters, nullptr);
+}
+
+unsigned long CKeldModule::LaunchAppAndWait(const char* file, const char* parameters, unsigned long* exitCode) {
+  if (exitCode) *exitCode = 0;
   // A program is started without a shell, its parameters split into arguments and
   // never expanded; a document goes to the desktop's opener, which the call waits
   // for itself.
@@ -24,7 +29,8 @@ unsigned long CKeldModule::LaunchAppAndWait(const char* file, const char* parame
     return 0;
   }
   // Blocks until the program has ended, whatever its exit code, and reaps it.
-  if (processId) WaitForProgram(processId, nullptr);
+  DWORD status = 0;
+  if (processId && WaitForProgram(processId, &status) && exitCode) *exitCode = status;
   return TRUE;
 }
 

@@ -306,6 +306,11 @@ public:
   /// and blocks until it ends. 1 when it was started; 0 when not, after a
   /// message box with the error code and text.
   unsigned long LaunchAppAndWait(const char* file, const char* parameters);
+  /// As LaunchAppAndWait(file, parameters); exitCode (may be null) also receives
+  /// the program's own exit status once it has ended (on Linux 128 + the signal
+  /// that ended it), 0 for a document or page handed to the desktop's opener or
+  /// when the call returns 0.
+  unsigned long LaunchAppAndWait(const char* file, const char* parameters, unsigned long* exitCode);
   /// Opens the family's home page in the browser; nothing is shown when none opens.
   void wwwOstrel();
   /// Whether the program runs in a remote session (on Linux: SSH_CONNECTION or

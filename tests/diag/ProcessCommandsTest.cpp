@@ -33,11 +33,11 @@ TEST(KeldhostProcessCommands, LaunchPassesTheParameterStringAsArguments) {
   std::string record = tree.Path("argv");
   std::string program = ArgvRecorder(tree, record);
   ChildOutcome run = Keldhost(tree, {"launch", program, "\"two words\" $(id) ; rm -rf ~"});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.exitCode, ArgvRecorderExitCode()) << "the program's own status: " << run.err;
   EXPECT_EQ(RecordedArguments(record), (std::vector<std::string>{"two words", "$(id)", ";", "rm", "-rf", "~"}));
 
   run = Keldhost(tree, {"launch", tree.Path("missing")});
-  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.exitCode, 127);
   EXPECT_THAT(run.err, HasSubstr(tree.Path("missing") + " could not be started\n"));
 
   EXPECT_EQ(Keldhost(tree, {"launch"}).exitCode, 2);

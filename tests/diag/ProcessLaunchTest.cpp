@@ -4,6 +4,7 @@
 #include "TempTree.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -53,7 +54,7 @@ TEST_F(Launch, ReturnsOnlyAfterTheProgramHasEnded) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-TEST_F(Launch, AnyExitCodeEndsTheWait) {
+TEST_F(Launch, AnyExitCodeEndsTheWaitAndIsHandedOn) {
   // 259 is STILL_ACTIVE on Windows; a shell truncates it, the wait must not care.
   for (const char* code : {"0", "42", "259"}) {
     std::string marker = m_tree.Path(std::string("ended-") + code);
@@ -63,7 +64,13 @@ TEST_F(Launch, AnyExitCodeEndsTheWait) {
     EXPECT_EQ(LaunchCapturing(program, "", &result), "") << code;
     EXPECT_NE(result, 0u) << code;
     EXPECT_TRUE(std::filesystem::exists(marker)) << code;
+    unsigned long status = 1000;
+    EXPECT_NE(m_module.LaunchAppAndWait(program.c_str(), "", &status), 0u) << code;
+    EXPECT_EQ(status, std::stoul(code) & 0xFF) << code;
   }
+  unsigned long status = 1000;
+  EXPECT_NE(m_module.LaunchAppAndWait(WriteScript(m_tree.Path("killed"), "kill -TERM $$\n").c_str(), "", &status), 0u);
+  EXPECT_EQ(status, 128u + SIGTERM);
   EXPECT_TRUE(NoChildLeft());
 }
 

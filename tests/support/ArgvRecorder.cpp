@@ -4,7 +4,7 @@
 
 // A shell script, which also records its $0.
 std::string ArgvRecorder(const TempTree& tree, const std::string& record) {
-  return WriteArgvRecorder(tree.Path("recorder"), record, "exit 9\n");
+  return WriteArgvRecorder(tree.Path("recorder"), record, "exit " + std::to_string(ArgvRecorderExitCode()) + "\n");
 }
 
 std::vector<std::string> RecordedArguments(const std::string& record) {
@@ -12,3 +12,5 @@ std::vector<std::string> RecordedArguments(const std::string& record) {
   if (!argv.empty()) argv.erase(argv.begin());
   return argv;
 }
+
+int ArgvRecorderExitCode() { return 9; }

@@ -10,6 +10,8 @@
 
 // The program's path; each run writes its arguments to record.
 std::string ArgvRecorder(const TempTree& tree, const std::string& record);
+// The exit status it ends with (not 0, so a caller can tell it was handed on).
+int ArgvRecorderExitCode();
 
 // The arguments the last run received, without the program's own name; empty when
 // it never ran.

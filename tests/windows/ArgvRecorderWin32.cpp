@@ -12,3 +12,6 @@ std::string ArgvRecorder(const TempTree&, const std::string& record) {
 
 // The echo program writes its arguments only.
 std::vector<std::string> RecordedArguments(const std::string& record) { return ReadArgv(record); }
+
+// tests/windows/os/ArgumentEcho.cpp ends with it.
+int ArgvRecorderExitCode() { return 7; }

@@ -32,9 +32,9 @@ const std::vector<HostCommand>& CommandTable() {
       {"launch", "FILE [PARAMS]", "start FILE with the parameter string PARAMS and wait for it", 1, 2,
        RunLaunch, true,
        "PARAMS is split into arguments as a Windows command line is, and never expanded.\n"
-       "Exits 0 once FILE has run, whatever its own exit status: the library waits for\n"
-       "the program but does not hand its exit status on. Exits 1 when FILE cannot be\n"
-       "started.\n"},
+       "Exits with FILE's own exit status once it has ended (128 + the signal that\n"
+       "ended it), 0 for a document handed to the desktop's opener, and 127 when FILE\n"
+       "cannot be started.\n"},
       {"whoami", "", "user, computer, remote session and OS type", 0, 0, RunWhoami},
       {"defaults", "", "the maker, corporate and user defaults folders and files", 0, 0, RunDefaults},
       {"folders", "", "every folder of the layout, the settings file and the trace file", 0, 0, RunFolders},

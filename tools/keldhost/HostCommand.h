@@ -23,6 +23,8 @@ constexpr int kExitUsage = 2;  // also a name or value that is refused
 constexpr int kExitNoNewerVersion = 3;
 constexpr int kExitSiteNotAsked = 4;
 constexpr int kExitNoVersionPublished = 5;
+// launch: the program could not be started (otherwise its own exit status).
+constexpr int kExitNotStarted = 127;
 
 struct HostCommand {
   const char* name;

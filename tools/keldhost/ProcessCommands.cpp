@@ -4,9 +4,11 @@ int RunLaunch(HostContext& context) {
   const std::string& file = context.args[0];
   // PARAMS is one string, split by the library as a Windows command line would be.
   const char* parameters = context.args.size() > 1 ? context.args[1].c_str() : nullptr;
-  if (!context.module.LaunchAppAndWait(file.c_str(), parameters))
-    return Fail(kExitFailure, "%s could not be started", file.c_str());
-  return kExitOk;
+  unsigned long status = 0;
+  if (!context.module.LaunchAppAndWait(file.c_str(), parameters, &status))
+    return Fail(kExitNotStarted, "%s could not be started", file.c_str());
+  // The program's own status, as env and the shells hand it on.
+  return static_cast<int>(status & 0xFF);
 }
 
 int RunWhoami(HostContext& context) {
