@@ -390,6 +390,10 @@ private:
         else if (sym == XK_Return || sym == XK_KP_Enter) e.key = VK_RETURN;
         else if (sym == XK_Escape) e.key = VK_ESCAPE;
         else if (sym == XK_space) e.key = VK_SPACE;
+        else if (sym == XK_Left || sym == XK_KP_Left) e.key = VK_LEFT;
+        else if (sym == XK_Up || sym == XK_KP_Up) e.key = VK_UP;
+        else if (sym == XK_Right || sym == XK_KP_Right) e.key = VK_RIGHT;
+        else if (sym == XK_Down || sym == XK_KP_Down) e.key = VK_DOWN;
         else return false;
         e.shift = (x.xkey.state & ShiftMask) != 0;
         e.type = EventType::KeyDown;
