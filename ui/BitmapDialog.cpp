@@ -14,6 +14,8 @@ CBitmapDialog::~CBitmapDialog() {
 
 void CBitmapDialog::PaintOver(CDC&) {}
 
+void CBitmapDialog::OnOK() { OnCancel(); }
+
 void CBitmapDialog::OnPaint() {
   CPaintDC dc(this);
   CRect client;

@@ -34,6 +34,10 @@ protected:
   // What is drawn over the background and the logo.
   virtual void PaintOver(CDC& dc);
 
+  // None of these windows has a default button: Enter with nothing focused
+  // closes the window as Esc does, and chooses nothing.
+  void OnOK() override;
+
   void OnPaint() override;
   void OnRButtonUp(UINT flags, CPoint point) override;
   // A press starts a drag, moves carry the window along, the release ends it.

@@ -11,7 +11,7 @@
 namespace keld::internet {
 
 // The URL as WinInet sends it: blanks, control and 8-bit bytes and the characters a
-// URL may not carry %-escaped.
+// URL may not carry %-escaped. Also what the desktop's opener is given.
 std::string CanonicalizeUrl(const char* url);
 
 // The caller's extra header lines ("\r\n"-separated; length -1: up to the NUL), each

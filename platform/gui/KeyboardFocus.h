@@ -1,7 +1,8 @@
 // The keyboard focus inside a dialog: Tab and Shift+Tab move it between the
 // visible, enabled controls with WS_TABSTOP, Enter or Space activate the focused
 // one as a click would, Esc cancels. The focus rectangle shows once the keyboard
-// has been used in the window, as desktops hide it from mouse users.
+// has been used in the window (Tab or an arrow clears UISF_HIDEFOCUS), as
+// desktops hide it from mouse users; until then Enter or Space cancel as Esc.
 #ifndef KELD_GUI_KEYBOARDFOCUS_H
 #define KELD_GUI_KEYBOARDFOCUS_H
 

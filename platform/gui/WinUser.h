@@ -81,6 +81,9 @@ typedef std::uintptr_t DWORD_PTR_;
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
 #define WM_MOUSELEAVE 0x02A3
+#define WM_CHANGEUISTATE 0x0127
+#define WM_UPDATEUISTATE 0x0128
+#define WM_QUERYUISTATE 0x0129
 #define WM_USER 0x0400
 
 // Control colour kinds passed to CtlColor
@@ -109,6 +112,16 @@ typedef std::uintptr_t DWORD_PTR_;
 #define VK_SHIFT 0x10
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+
+// Keyboard cues (WM_CHANGEUISTATE, WM_UPDATEUISTATE, WM_QUERYUISTATE)
+#define UIS_SET 1
+#define UIS_CLEAR 2
+#define UISF_HIDEFOCUS 0x1
+#define UISF_HIDEACCEL 0x2
 
 // Mouse key state flags of mouse messages
 #define MK_LBUTTON 0x0001

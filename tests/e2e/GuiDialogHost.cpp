@@ -8,6 +8,7 @@
 #include "ui/TextStatic.h"
 
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/WindowRole.h"
 
 #include <OstrelKeld/BMPDialogHelper.h>
 #include <OstrelKeld/classlib/ModuleState.h>
@@ -116,6 +117,17 @@ private:
   CPoint m_grab;
 };
 
+// The same dialog as a start-up splash screen.
+class SplashDialog : public TestDialog {
+public:
+  BOOL OnInitDialog() override {
+    TestDialog::OnInitDialog();
+    ShowAsSplashScreen(*this);
+    SetWindowText("KeldE2E Splash");
+    return TRUE;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +136,9 @@ int main(int argc, char** argv) {
   INT_PTR result;
   if (std::strcmp(mode, "msgbox") == 0) {
     result = AfxMessageBox("Unable to open hyperlink:\n\nThe specified file was not found.", MB_ICONEXCLAMATION);
+  } else if (std::strcmp(mode, "splash") == 0) {
+    SplashDialog splash;
+    result = splash.DoModal();
   } else {
     TestDialog dialog;
     result = dialog.DoModal();

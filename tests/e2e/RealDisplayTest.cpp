@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -54,6 +55,18 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+  }
+
+  // One property of a window as xprop prints it.
+  std::string WindowProperty(const std::string& id, const char* name) {
+    return RunChild({"xprop", "-id", id, name}, Runs()).out;
+  }
+  // The window says which process of which machine it belongs to.
+  void ExpectClientProcess(const std::string& id) {
+    char host[256] = "";
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(WindowProperty(id, "_NET_WM_PID"), "_NET_WM_PID(CARDINAL) = " + std::to_string(m_host) + "\n");
+    EXPECT_EQ(WindowProperty(id, "WM_CLIENT_MACHINE"), "WM_CLIENT_MACHINE(STRING) = \"" + std::string(host) + "\"\n");
   }
 
   XvfbDisplay m_xvfb;
@@ -123,7 +136,30 @@ TEST_F(RealDisplay, DialogIsNamedForTheWindowManagerAndTakesTheKeyboard) {
       << props.out;
   ChildOutcome info = RunChild({"xwininfo", "-id", id}, Runs());
   EXPECT_NE(info.out.find("Override Redirect State: no"), std::string::npos) << info.out;
+  ExpectClientProcess(id);
+  // A dialog is a task like any other.
+  EXPECT_EQ(WindowProperty(id, "_NET_WM_STATE").find("SKIP"), std::string::npos);
 
+  ASSERT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
+  EXPECT_EQ(WaitChild(m_host, 10000), 2);
+  m_host = -1;
+}
+
+// A splash screen is typed as one and kept off the task bar and the pager.
+TEST_F(RealDisplay, TheSplashIsNoTaskOfItsOwn) {
+  StartHost("splash");
+  ASSERT_GT(m_host, 0);
+  ScreenImage shot;
+  ASSERT_TRUE(ShotUntil("splash-shown.png", [](const ScreenImage& s) {
+    return s.At(kLeft + 250, kTop + 5) == Rgb(12, 22, 34);
+  }, shot)) << "see " << m_out << "/splash-shown.png";
+  ChildOutcome found = RunChild({"xdotool", "search", "--name", "KeldE2E Splash"}, Runs());
+  ASSERT_EQ(found.exitCode, 0);
+  std::string id = found.out.substr(0, found.out.find('\n'));
+  EXPECT_EQ(WindowProperty(id, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_SPLASH\n");
+  EXPECT_EQ(WindowProperty(id, "_NET_WM_STATE"),
+            "_NET_WM_STATE(ATOM) = _NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER\n");
+  ExpectClientProcess(id);
   ASSERT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
   EXPECT_EQ(WaitChild(m_host, 10000), 2);
   m_host = -1;

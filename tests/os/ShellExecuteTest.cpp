@@ -45,9 +45,25 @@ protected:
 
 }  // namespace
 
+// One argument, never a shell's words; an address goes escaped as the web check
+// sends it, a file's name as it is.
 TEST_F(ShellOpen, HandsTheTargetToTheOpenerAsOneArgument) {
-  EXPECT_GT(Open("http://h.example/a b?q=$(id);rm -rf ~"), 32);
-  EXPECT_EQ(Opened(), (Args{"http://h.example/a b?q=$(id);rm -rf ~"}));
+  struct Case {
+    const char* target;
+    const char* opened;
+  } cases[] = {
+      {"http://h.example/a b?q=$(id);rm -rf ~", "http://h.example/a%20b?q=$(id);rm%20-rf%20~"},
+      {"www.h.example/software/Keld Bench/description.asp", "http://www.h.example/software/Keld%20Bench/description.asp"},
+      {"http://h.example/\"<tab>\t|\xC3\xA9", "http://h.example/%22%3Ctab%3E%09%7C%C3%A9"},
+      {"http://h.example/already%20escaped", "http://h.example/already%20escaped"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_GT(Open(c.target), 32) << c.target;
+    EXPECT_EQ(Opened(), (Args{c.opened})) << c.target;
+  }
+  TempTree::WriteFile(m_tree.Path("a b.txt"), "notes\n");
+  EXPECT_GT(Open(m_tree.Path("a b.txt").c_str()), 32);
+  EXPECT_EQ(Opened(), (Args{m_tree.Path("a b.txt")}));
   EXPECT_TRUE(NoChildLeft());
 }
 

@@ -53,6 +53,22 @@ TEST_F(SplashTest, TipsShowExactlyWhereAClickOpensThePage) {
   }
 }
 
+// The web link's tip and the buttons' are two controls: moving from the link
+// to a button, the button's tip replaces the link's.
+TEST_F(SplashTest, OneTipShowsAtATime) {
+  SplashUnderTest dlg(&module, nullptr, false, logo.get());
+  Open(dlg, IDD_ABOUTBOX);
+  CRect link = RectIn(dlg, dlg.m_lnkWeb);
+  PointAt(dlg, link.left + 2, link.CenterPoint().y);
+  PointAt(dlg, link.CenterPoint().x, link.CenterPoint().y);
+  gui->AdvanceClock(600);
+  ASSERT_TRUE(dlg.m_lnkWeb.m_tipCtrl.IsWindowVisible());
+  PointAt(dlg, 30, 150);
+  gui->AdvanceClock(600);
+  EXPECT_TRUE(dlg.m_tipCtrl.IsWindowVisible());
+  EXPECT_FALSE(dlg.m_lnkWeb.m_tipCtrl.IsWindowVisible());
+}
+
 TEST_F(SplashTest, ADoubleClickOnAButtonOpensItsPageOnce) {
   std::string calls = tree.Path("opener.calls");
   WriteScript(bin + "/xdg-open", "echo \"$1\" >> '" + calls + "'\n");

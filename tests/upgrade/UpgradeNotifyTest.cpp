@@ -147,7 +147,8 @@ TEST_F(NotifyTest, EveryWayOfClosingAndWhatItLeaves) {
 }
 
 // The keyboard: the focus starts on "Remind Me Later", Tab and Shift+Tab go
-// round the two links and the close mark, Enter or Space act as a click.
+// round the two links and the close mark, Enter or Space then act as a click
+// (a first key, before Tab: KeyboardCuesTest).
 TEST_F(NotifyTest, TheKeyboardReachesEveryLinkAndTheCloseMark) {
   {
     NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
@@ -166,13 +167,6 @@ TEST_F(NotifyTest, TheKeyboardReachesEveryLinkAndTheCloseMark) {
     EXPECT_THAT(Opened(), ElementsAre(OpenedAs(dlg.DownloadPage())));
     EXPECT_EQ(dlg.cancels, 1);
     EXPECT_FALSE(dlg.IsRemindMeLater());
-  }
-  {
-    NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);
-    Open(dlg, IDD_UPGRADE_NOTIFY);
-    gui->PressKey(VK_RETURN);
-    EXPECT_TRUE(dlg.IsRemindMeLater());
-    EXPECT_EQ(dlg.cancels, 1);
   }
   {
     NotifyUnderTest dlg(&module, "9.0.0.0", logo.get(), nullptr);

@@ -36,6 +36,22 @@ LRESULT BaseWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!hwnd->parent) SetCursor(LoadCursorA(nullptr, IDC_ARROW));
       return FALSE;
     case WM_ERASEBKGND: return 0;
+    case WM_CHANGEUISTATE:
+      // A child asks its parent; the top-level window changes the whole tree.
+      if (hwnd->parent) return SendMessageA(hwnd->parent, message, wParam, lParam);
+      return SendMessageA(hwnd, WM_UPDATEUISTATE, wParam, lParam);
+    case WM_UPDATEUISTATE: {
+      unsigned flags = HIWORD(wParam) & (UISF_HIDEFOCUS | UISF_HIDEACCEL);
+      unsigned before = hwnd->uiState;
+      if (LOWORD(wParam) == UIS_SET) hwnd->uiState |= flags;
+      else if (LOWORD(wParam) == UIS_CLEAR) hwnd->uiState &= ~flags;
+      if (hwnd->uiState != before) MarkDirty(hwnd);
+      std::vector<HWND> children = hwnd->children;
+      for (HWND c : children)
+        if (g_live.count(c)) SendMessageA(c, message, wParam, lParam);
+      return 0;
+    }
+    case WM_QUERYUISTATE: return hwnd->uiState;
     case WM_CLOSE: DestroyWindowHandle(hwnd); return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:

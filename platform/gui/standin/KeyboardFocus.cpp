@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <vector>
 
 using namespace keld::gui;
@@ -13,7 +12,6 @@ namespace {
 
 HWND g_focus = nullptr;
 bool g_shift = false;
-std::set<HWND> g_cuesShown;  // top-level windows where the keyboard was used
 
 bool Focusable(HWND w) {
   return (w->style & WS_TABSTOP) && IsWindowVisible(w) && !(w->style & WS_DISABLED);
@@ -45,6 +43,16 @@ CRect TextBounds(HWND control) {
   return CRect(left, 0, left + w, h);
 }
 
+// Until the keyboard moves about in a window its focus is not shown, and a key
+// that would act on the focused control cannot know what it acts on.
+bool FocusHidden(HWND top) { return (SendMessageA(top, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0; }
+
+void ShowFocusCues(HWND dialog) {
+  SendMessageA(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+bool IsArrowKey(unsigned key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
+
 void Activate(HWND control) {
   HWND parent = control->parent;
   if (!parent) return;
@@ -74,8 +82,7 @@ bool DialogKey(HWND dialog, unsigned key, bool shift) {
   if (focus && TopLevelOf(focus) != dialog) focus = nullptr;
   if (key == VK_TAB) {
     std::vector<HWND> stops = TabStops(dialog);
-    g_cuesShown.insert(dialog);
-    MarkDirty(dialog);
+    ShowFocusCues(dialog);
     if (stops.empty()) return true;
     auto at = std::find(stops.begin(), stops.end(), focus);
     std::size_t next;
@@ -85,6 +92,20 @@ bool DialogKey(HWND dialog, unsigned key, bool shift) {
       next = shift ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
     }
     SetFocus(stops[next]);
+    return true;
+  }
+  if (IsArrowKey(key)) {
+    // Every control is a group of its own: the arrows move nothing, but they are
+    // the keyboard in use all the same.
+    ShowFocusCues(dialog);
+    return true;
+  }
+  // A first key on a link (typed for another window, or to be rid of this one)
+  // dismisses the window as Esc does instead of choosing what it cannot see; a
+  // button shows its focus itself.
+  if ((key == VK_RETURN || key == VK_SPACE) && focus && focus != dialog && Focusable(focus) &&
+      focus->className == "static" && FocusHidden(dialog)) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
     return true;
   }
   if ((key == VK_RETURN || key == VK_SPACE) && focus && focus != dialog && Focusable(focus)) {
@@ -104,7 +125,7 @@ bool DialogKey(HWND dialog, unsigned key, bool shift) {
 
 CRect FocusRectOf(HWND top) {
   HWND focus = GetFocus();
-  if (!focus || TopLevelOf(focus) != top || focus == top || !g_cuesShown.count(top) || !Focusable(focus))
+  if (!focus || TopLevelOf(focus) != top || focus == top || FocusHidden(top) || !Focusable(focus))
     return CRect();
   CRect r = TextBounds(focus);
   CPoint o = FrameOrigin(focus);
@@ -129,7 +150,6 @@ void FocusFirstTabStop(HWND dialog) {
 
 void FocusWindowGone(HWND hwnd) {
   if (g_focus == hwnd) g_focus = nullptr;
-  g_cuesShown.erase(hwnd);
 }
 
 }  // namespace keld::gui

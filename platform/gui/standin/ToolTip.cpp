@@ -32,10 +32,17 @@ struct TipState {
 const UINT_PTR kShowTimer = 1;
 const UINT_PTR kPopTimer = 2;
 
+// The tip on screen: one at a time, a newer one hides it (a link's own tip and
+// its dialog's tips are different controls, each seeing only its own tools).
+HWND g_shownTip = nullptr;
+
 TipState& StateOf(HWND hwnd) {
   if (!hwnd->extra) {
     hwnd->extra = new TipState;
-    hwnd->freeExtra = [](HWND h) { delete static_cast<TipState*>(h->extra); };
+    hwnd->freeExtra = [](HWND h) {
+      if (g_shownTip == h) g_shownTip = nullptr;
+      delete static_cast<TipState*>(h->extra);
+    };
   }
   return *static_cast<TipState*>(hwnd->extra);
 }
@@ -68,6 +75,7 @@ int ToolAt(TipState& state, const MSG& msg) {
 void Hide(HWND tip, TipState& state) {
   CWnd* w = CWnd::FromHandle(tip);
   w->KillTimer(kPopTimer);
+  if (g_shownTip == tip) g_shownTip = nullptr;
   if (state.shown) {
     state.shown = false;
     w->ShowWindow(SW_HIDE);
@@ -91,6 +99,8 @@ void Show(HWND tip, TipState& state) {
   // Below the pointer, or above it where the monitor ends; always whole on it.
   if (r.bottom > monitor.bottom) r.OffsetRect(0, p.y - 4 - r.bottom);
   r = KeptInside(r, monitor);
+  if (g_shownTip && g_shownTip != tip && IsWindow(g_shownTip)) Hide(g_shownTip, StateOf(g_shownTip));
+  g_shownTip = tip;
   CWnd* w = CWnd::FromHandle(tip);
   w->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER);
   w->ShowWindow(SW_SHOWNA);  // a tip never takes the keyboard

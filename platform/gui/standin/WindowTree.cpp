@@ -54,8 +54,10 @@ HWND CreateWindowHandle(DWORD exStyle, const char* className, const char* text, 
   hwnd->id = id;
   if (child) {
     hwnd->parent = parent;
+    hwnd->uiState = parent->uiState;
     parent->children.push_back(hwnd);
   } else {
+    hwnd->uiState = UISF_HIDEFOCUS | UISF_HIDEACCEL;
     hwnd->owner = parent ? TopLevelOf(parent) : nullptr;
     // The first window is what makes the process pay for a display.
     Backend& backend = CurrentBackend();

@@ -24,6 +24,9 @@ struct HWND__ {
   CString text;
   HFONT font = nullptr;
   int id = 0;
+  // UISF_ flags: which keyboard cues are hidden. A child starts with its
+  // parent's; a top-level window with all hidden, until the keyboard is used.
+  unsigned uiState = 0;
   bool destroying = false;
   void* extra = nullptr;               // per-class data (buttons, tooltips)
   std::function<void(HWND)> freeExtra;

@@ -1,6 +1,7 @@
 #include "platform/gui/win32/WindowRouting.h"
 
 #include "platform/gui/win32/DpiContext.h"
+#include "platform/gui/win32/FocusCue.h"
 
 #include <memory>
 #include <mutex>
@@ -85,6 +86,7 @@ LRESULT InitDialog(CWnd* wnd, HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (PermanentObject(hwnd) == wnd && GetWindowRect(hwnd, &after) && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) &&
       after.left == before.left && after.top == before.top)
     wnd->CenterWindow();
+  if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) HideFocusCues(hwnd);
   HWND focus = ::GetFocus();
   if (result && focus && focus != focusBefore && IsChild(hwnd, focus)) return FALSE;
   return result;
@@ -92,14 +94,8 @@ LRESULT InitDialog(CWnd* wnd, HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 // A static the keyboard can reach (a link, a close mark) answers Enter and Space
 // as a click, as on our other window systems; the dialog manager would give Enter
-// to the default button and Space to nobody.
-bool IsKeyboardLink(HWND hwnd) {
-  char name[8] = "";
-  GetClassNameA(hwnd, name, sizeof name);
-  LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-  return lstrcmpiA(name, "Static") == 0 && (style & WS_TABSTOP);
-}
-
+// to the default button and Space to nobody. Before the keyboard has moved the
+// focus (no cue shows where it is) they dismiss the dialog as Esc does.
 bool IsClickKey(WPARAM key) { return key == VK_RETURN || key == VK_SPACE; }
 
 bool ClickByKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -116,8 +112,11 @@ bool ClickByKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     return true;
   }
   if (message != WM_KEYDOWN || !IsClickKey(wParam) || (lParam & (1 << 30)) || !IsKeyboardLink(hwnd)) return false;
-  SendMessageA(::GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), STN_CLICKED),
-               reinterpret_cast<LPARAM>(hwnd));
+  if (FocusCuesHidden(hwnd))
+    SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+  else
+    SendMessageA(::GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), STN_CLICKED),
+                 reinterpret_cast<LPARAM>(hwnd));
   result = 0;
   return true;
 }
@@ -211,13 +210,25 @@ LRESULT CALLBACK RoutingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   }
   WindowDpiScope units(hwnd);
   TrackLeave(hwnd, message);
+  if (message == WM_GETDLGCODE) ShowFocusCuesOnKey(hwnd, reinterpret_cast<const MSG*>(lParam));
   LRESULT byKey = 0;
   if (ClickByKey(hwnd, message, wParam, lParam, byKey)) return byKey;
   if (message == WM_INITDIALOG) return InitDialog(wnd, hwnd, wParam, lParam);
+  const bool topLevel = !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD);
+  LRESULT uiState = 0;
+  if (topLevel && UiStateMessage(hwnd, message, wParam, uiState)) return uiState;
+  if (message == WM_PAINT && topLevel)
+    return PaintWithFocusCue(hwnd, [&] { return wnd->WindowProc(message, wParam, lParam); });
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+    LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    InvalidateFocusCue(hwnd);
+    return result;
+  }
   if (message != WM_NCDESTROY) return wnd->WindowProc(message, wParam, lParam);
   // The last message of the window: after the default processing, the object lets
   // go of the handle and may delete itself.
   LRESULT result = wnd->WindowProc(message, wParam, lParam);
+  ForgetUiState(hwnd);
   RestoreProcedure(hwnd);
   if (wnd->m_hWnd == hwnd) wnd->m_hWnd = nullptr;
   wnd->PostNcDestroy();

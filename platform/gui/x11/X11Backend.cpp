@@ -94,6 +94,10 @@ public:
     m_typeSplash = XInternAtom(display, "_NET_WM_WINDOW_TYPE_SPLASH", False);
     m_typeTooltip = XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
     m_motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    m_netWmPid = XInternAtom(display, "_NET_WM_PID", False);
+    m_netWmState = XInternAtom(display, "_NET_WM_STATE", False);
+    m_stateSkipTaskbar = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+    m_stateSkipPager = XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False);
     m_wmSelection = XInternAtom(display, ("WM_S" + std::to_string(m_screen)).c_str(), False);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     m_randr = XrandrLoaded() && XRRQueryExtension(display, &eventBase, &errorBase) && XRRQueryVersion(display, &major, &minor) &&
@@ -149,6 +153,7 @@ public:
                               InputOutput, m_visual, CWOverrideRedirect | CWBackPixel | CWEventMask, &attrs);
     SetNativeTitle(n, info.title);
     SetNativeKind(n, info.kind);
+    SetClientProcess(n->window);
     XSetWMProtocols(m_display, n->window, &m_deleteAtom, 1);
     SetSizeHints(n->window, r);
     XWMHints* hints = XAllocWMHints();
@@ -213,6 +218,24 @@ public:
                                               : m_typeNormal;
     XChangeProperty(m_display, n->window, m_windowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
+    // A splash is no task of its own: neither the task bar nor the pager lists
+    // it. Set before the window is mapped, when the window manager reads it.
+    Atom skip[] = {m_stateSkipTaskbar, m_stateSkipPager};
+    XChangeProperty(m_display, n->window, m_netWmState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(skip), kind == WindowKind::Splash ? 2 : 0);
+  }
+
+  // Which process on which machine the window belongs to, so that the window
+  // manager can tell (and end) a host that stops answering; the process id means
+  // something only with the machine's name beside it.
+  void SetClientProcess(Window window) {
+    char host[256] = "";
+    if (gethostname(host, sizeof host - 1) != 0 || !host[0]) return;
+    XChangeProperty(m_display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(host), static_cast<int>(std::strlen(host)));
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(m_display, window, m_netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
   }
 
   void DestroyNative(NativeWindow* n) override {
@@ -390,6 +413,10 @@ private:
         else if (sym == XK_Return || sym == XK_KP_Enter) e.key = VK_RETURN;
         else if (sym == XK_Escape) e.key = VK_ESCAPE;
         else if (sym == XK_space) e.key = VK_SPACE;
+        else if (sym == XK_Left || sym == XK_KP_Left) e.key = VK_LEFT;
+        else if (sym == XK_Up || sym == XK_KP_Up) e.key = VK_UP;
+        else if (sym == XK_Right || sym == XK_KP_Right) e.key = VK_RIGHT;
+        else if (sym == XK_Down || sym == XK_KP_Down) e.key = VK_DOWN;
         else return false;
         e.shift = (x.xkey.state & ShiftMask) != 0;
         e.type = EventType::KeyDown;
@@ -409,6 +436,7 @@ private:
   Cursor m_hand = 0;
   Cursor m_arrow = 0;
   Atom m_deleteAtom = 0;
+  Atom m_netWmPid = 0, m_netWmState = 0, m_stateSkipTaskbar = 0, m_stateSkipPager = 0;
   Atom m_netWmName = 0, m_utf8 = 0, m_windowType = 0, m_typeNormal = 0, m_typeDialog = 0, m_typeSplash = 0,
        m_typeTooltip = 0, m_motifHints = 0, m_wmSelection = 0;
   bool m_randr = false;

@@ -4,6 +4,8 @@
 #include "platform/os/posix/ErrnoMapping.h"
 #include "platform/os/ProcessSpawn.h"
 
+#include <OstrelKeld/classlib/HttpRequestRules.h>
+
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -49,9 +51,12 @@ bool IsAddressForTheOpener(const char* target) {
 }
 
 // The argument the opener gets: web addresses completed as the shell completes
-// them, and a name that would read as an option made a plain relative path.
+// them and escaped as the internet session sends them (a blank would end the
+// address for the browser), and a name that would read as an option made a plain
+// relative path.
 std::string OpenerArgument(const char* target) {
-  if (StartsWithNoCase(target, "www.")) return std::string("http://") + target;
+  if (StartsWithNoCase(target, "www.")) return keld::internet::CanonicalizeUrl(("http://" + std::string(target)).c_str());
+  if (IsAddressForTheOpener(target)) return keld::internet::CanonicalizeUrl(target);
   if (target[0] == '-') return std::string("./") + target;
   return target;
 }

@@ -17,7 +17,7 @@ function(keld_add_windows_ui_suite name dpis)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine-ui-prefix)
 endfunction()
 
-keld_add_windows_ui_suite(UpgradeNotifyTest 96 tests/upgrade/UpgradeNotifyTest.cpp)
+keld_add_windows_ui_suite(UpgradeNotifyTest 96 tests/upgrade/UpgradeNotifyTest.cpp tests/upgrade/KeyboardCuesTest.cpp)
 keld_add_windows_ui_suite(ScaledDialogsTest 96,120,144,192 tests/ui/ScaledDialogsTest.cpp)
 keld_add_windows_ui_suite(SecSplashDlgTest 96 tests/ui/SecSplashDlgTest.cpp)
 keld_add_windows_ui_suite(BMPDialogHelperTest 96 tests/ui/BMPDialogHelperTest.cpp)
