@@ -24,6 +24,7 @@ struct HWND__ {
   CString text;
   HFONT font = nullptr;
   int id = 0;
+  int accessibleRole = 0;               // an AccessibleRole
   bool destroying = false;
   void* extra = nullptr;               // per-class data (buttons, tooltips)
   std::function<void(HWND)> freeExtra;
