@@ -213,11 +213,14 @@ LRESULT CALLBACK RoutingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   TrackLeave(hwnd, message);
   LRESULT byKey = 0;
   if (ClickByKey(hwnd, message, wParam, lParam, byKey)) return byKey;
+  LRESULT accessible = 0;
+  if (AnswerGetObject(hwnd, message, wParam, lParam, accessible)) return accessible;
   if (message == WM_INITDIALOG) return InitDialog(wnd, hwnd, wParam, lParam);
   if (message != WM_NCDESTROY) return wnd->WindowProc(message, wParam, lParam);
   // The last message of the window: after the default processing, the object lets
   // go of the handle and may delete itself.
   LRESULT result = wnd->WindowProc(message, wParam, lParam);
+  ForgetAccessibleRole(hwnd);
   RestoreProcedure(hwnd);
   if (wnd->m_hWnd == hwnd) wnd->m_hWnd = nullptr;
   wnd->PostNcDestroy();
