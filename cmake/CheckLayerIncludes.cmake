@@ -23,7 +23,9 @@ set(owners
   "nlohmann/" "^platform/os/posix/" "platform/os/posix/"
   "cairo|ft2build.h|freetype/|fontconfig/" "^platform/gui/(cairo|x11|headless)/"
       "platform/gui's cairo/, x11/ or headless/ backends"
-  "X11/" "^platform/gui/x11/" "platform/gui/x11/")
+  "X11/" "^platform/gui/x11/" "platform/gui/x11/"
+  "dbus/" "^platform/gui/x11/" "platform/gui/x11/"
+  "atk/|atk-bridge.h|glib.h|glib/|glib-object.h" "^platform/gui/atk/" "platform/gui/atk/")
 
 # Inside the system's own code the folders include each other in one direction
 # only, so that no two folders depend on each other: each folder and the folders

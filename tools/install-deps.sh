@@ -5,9 +5,10 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libcurl4-openssl-dev libcairo2-dev
   libfontconfig-dev libfreetype-dev libx11-dev libxrandr-dev libacl1-dev nlohmann-json3-dev
-  fonts-dejavu-core fonts-liberation2)
+  fonts-dejavu-core fonts-liberation2 libdbus-1-dev libatk1.0-dev libatk-bridge2.0-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox x11-utils
-  dpkg-dev imagemagick acl util-linux clang libclang-rt-14-dev make)
+  dpkg-dev imagemagick acl util-linux clang libclang-rt-14-dev make
+  dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0)
 # The API reference (target docs, test api_reference).
 docs_packages=(doxygen)
 test_packages+=("${docs_packages[@]}")

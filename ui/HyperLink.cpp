@@ -5,6 +5,7 @@
 #include "platform/os/ProcessSpawn.h"
 #include "platform/os/ShellExecute.h"
 
+#include "platform/gui/Accessibility.h"
 #include "platform/gui/MessageBox.h"
 
 #include <cstring>
@@ -69,6 +70,7 @@ void CHyperLink::PreSubclassWindow() {
   if (text.IsEmpty()) SetWindowText(m_strTarget);
 
   CLinkControl::PreSubclassWindow();
+  SetAccessibleRole(m_hWnd, AccessibleRole::Link);
   Fit();
 
   if (m_tipCtrl.m_hWnd) m_tipCtrl.DestroyWindow();

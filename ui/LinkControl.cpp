@@ -1,5 +1,7 @@
 #include "ui/LinkControl.h"
 
+#include "platform/gui/Accessibility.h"
+
 namespace {
 
 // A copy of the desktop's own hand (the cursor font's), so that the control owns
@@ -26,6 +28,8 @@ CLinkControl::~CLinkControl() {
 
 void CLinkControl::PreSubclassWindow() {
   ModifyStyle(0, SS_NOTIFY);
+  // A command drawn as a link; CHyperLink, which opens a page, is a link.
+  SetAccessibleRole(m_hWnd, AccessibleRole::PushButton);
   HFONT current = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
   if (!current) current = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   if (!current) current = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));

@@ -21,6 +21,8 @@ void FocusWindowGone(HWND hwnd);
 void SetShiftHeld(bool held);
 // A new dialog's focus: the first tab stop, unless its initialisation chose one.
 void FocusFirstTabStop(HWND dialog);
+// What a click does to a control: its command to the parent.
+void ActivateControl(HWND control);
 
 }  // namespace keld::gui
 

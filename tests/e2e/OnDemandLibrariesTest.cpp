@@ -1,8 +1,9 @@
-// libcurl, cairo, fontconfig, Xlib and RandR are loaded when a feature first needs
-// them: the library names none of them, a host that shows nothing and asks
-// nothing loads none, and a host whose machine lacks them (a mount namespace with
-// /dev/null over each file) still keeps its settings, finds no newer version and
-// shows no window, with the missing library in the trace.
+// libcurl, cairo, fontconfig, Xlib, RandR and libdbus (asked whether assistive
+// technology is on) are loaded when a feature first needs them: the library names
+// none of them, a host that shows nothing and asks nothing loads none, and a host
+// whose machine lacks them (a mount namespace with /dev/null over each file) still
+// keeps its settings, finds no newer version and shows no window, with the missing
+// library in the trace.
 #include "ChildProcess.h"
 #include "LoopbackServers.h"
 #include "TempTree.h"
@@ -158,7 +159,7 @@ TEST(OnDemandLibrariesLink, TheLibraryNeedsNoneOfThem) {
   ChildOutcome dynamic = RunChild({"readelf", "-d", OSTRELKELD_FILE}, fs::temp_directory_path().string());
   ASSERT_EQ(dynamic.exitCode, 0) << dynamic.err;
   ASSERT_NE(dynamic.out.find("(NEEDED)"), std::string::npos) << dynamic.out;
-  ASSERT_EQ(OnDemandSonames().size(), 5u) << ON_DEMAND_SONAMES;
+  ASSERT_EQ(OnDemandSonames().size(), 6u) << ON_DEMAND_SONAMES;
   for (const std::string& soname : OnDemandSonames())
     EXPECT_EQ(dynamic.out.find("[" + soname + "]"), std::string::npos) << soname << " is needed:\n" << dynamic.out;
 }

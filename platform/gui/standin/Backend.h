@@ -6,6 +6,8 @@
 
 #include <OstrelKeld/classlib/Geometry.h>
 
+#include "platform/gui/standin/AccessibilityBridge.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +74,15 @@ public:
   virtual void UngrabPointer() = 0;
   virtual void SetPointerShape(NativeWindow* window, PointerShape shape) = 0;
   virtual void Beep() = 0;
+
+  // Whether the desktop says assistive technology is on.
+  virtual bool AssistiveTechnologyOn() { return false; }
+  // More to wait on beside the display's events (the accessibility bus):
+  // NextEvent watches what prepare names and hands it to dispatch.
+  virtual void WaitAlsoOn(int (*prepare)(KeldWaitFd*, int, int*), int (*dispatch)(KeldWaitFd*, int)) {
+    (void)prepare;
+    (void)dispatch;
+  }
 };
 
 // The backend of this process, chosen on first use: X11 when DISPLAY is set, cairo

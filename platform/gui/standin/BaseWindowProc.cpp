@@ -1,4 +1,6 @@
 // What every window class does with the messages it leaves alone.
+#include "platform/gui/KeyboardFocus.h"
+#include "platform/gui/standin/Accessibility.h"
 #include "platform/gui/standin/CodePage.h"
 #include "platform/gui/standin/WndInternal.h"
 
@@ -14,6 +16,7 @@ LRESULT BaseWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // A top-level window's text is its title for the window manager.
       if (hwnd->native) CurrentBackend().SetNativeTitle(hwnd->native, AnsiToUtf8(hwnd->text.GetString(), -1).c_str());
       MarkDirty(hwnd);
+      AccessibleNameChanged(hwnd);
       return TRUE;
     case WM_GETTEXT: {
       if (wParam == 0 || !lParam) return 0;
@@ -53,6 +56,7 @@ LRESULT BaseWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_QUERYUISTATE: return hwnd->uiState;
     case WM_CLOSE: DestroyWindowHandle(hwnd); return 0;
+    case WM_KELD_ACCESSIBLEACTION: ActivateControl(hwnd); return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG: {

@@ -1,5 +1,6 @@
 #include "platform/gui/KeyboardFocus.h"
 
+#include "platform/gui/standin/Accessibility.h"
 #include "platform/gui/standin/WndInternal.h"
 
 #include <algorithm>
@@ -53,14 +54,18 @@ void ShowFocusCues(HWND dialog) {
 
 bool IsArrowKey(unsigned key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
 
-void Activate(HWND control) {
+}  // namespace
+
+namespace keld::gui {
+
+void ActivateControl(HWND control) {
   HWND parent = control->parent;
   if (!parent) return;
   UINT code = control->className == "button" ? BN_CLICKED : STN_CLICKED;
   SendMessageA(parent, WM_COMMAND, MAKEWPARAM(control->id, code), reinterpret_cast<LPARAM>(control));
 }
 
-}  // namespace
+}  // namespace keld::gui
 
 HWND SetFocus(HWND hwnd) {
   HWND old = g_focus;
@@ -68,6 +73,7 @@ HWND SetFocus(HWND hwnd) {
   g_focus = hwnd;
   if (IsWindow(old)) MarkDirty(old);
   if (hwnd) MarkDirty(hwnd);
+  AccessibleFocusChanged(old, hwnd);
   return old;
 }
 
@@ -109,7 +115,7 @@ bool DialogKey(HWND dialog, unsigned key, bool shift) {
     return true;
   }
   if ((key == VK_RETURN || key == VK_SPACE) && focus && focus != dialog && Focusable(focus)) {
-    Activate(focus);
+    ActivateControl(focus);
     return true;
   }
   if (key == VK_RETURN) {

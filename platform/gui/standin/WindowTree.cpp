@@ -1,5 +1,6 @@
 // The window tree: handles made and destroyed, the class of each, where a window
 // sits in its top-level frame and on the screen.
+#include "platform/gui/standin/Accessibility.h"
 #include "platform/gui/standin/DisplayScale.h"
 #include "platform/gui/standin/CodePage.h"
 #include "platform/gui/KeyboardFocus.h"
@@ -81,6 +82,7 @@ HWND CreateWindowHandle(DWORD exStyle, const char* className, const char* text, 
   if (style & WS_VISIBLE) {
     if (!child) CurrentBackend().ShowNative(hwnd->native, true, false);
     MarkDirty(hwnd);
+    if (!child) AccessibleWindowShown(hwnd, true);
   }
   return hwnd;
 }
@@ -105,6 +107,7 @@ void DestroyWindowHandle(HWND hwnd) {
     sib.erase(std::remove(sib.begin(), sib.end(), hwnd), sib.end());
   }
   FocusWindowGone(hwnd);
+  AccessibleWindowGone(hwnd);
   if (hwnd->native) CurrentBackend().DestroyNative(hwnd->native);
   ReleaseFrame(hwnd);
   if (hwnd->freeExtra) hwnd->freeExtra(hwnd);

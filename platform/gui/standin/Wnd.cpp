@@ -3,6 +3,7 @@
 #include "platform/gui/standin/DisplayScale.h"
 #include "platform/gui/KeyboardFocus.h"
 #include "platform/gui/MonitorPlacement.h"
+#include "platform/gui/standin/Accessibility.h"
 #include "platform/gui/standin/WndInternal.h"
 
 #include <algorithm>
@@ -123,6 +124,7 @@ BOOL CWnd::ShowWindow(int command) {
   if (!m_hWnd->parent && (wasVisible != 0) != show)
     CurrentBackend().ShowNative(m_hWnd->native, show, show && command != SW_SHOWNA);
   MarkDirty(m_hWnd);
+  if (!m_hWnd->parent && (wasVisible != 0) != show) AccessibleWindowShown(m_hWnd, show);
   return wasVisible;
 }
 

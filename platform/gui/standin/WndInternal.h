@@ -27,6 +27,7 @@ struct HWND__ {
   // UISF_ flags: which keyboard cues are hidden. A child starts with its
   // parent's; a top-level window with all hidden, until the keyboard is used.
   unsigned uiState = 0;
+  int accessibleRole = 0;               // an AccessibleRole
   bool destroying = false;
   void* extra = nullptr;               // per-class data (buttons, tooltips)
   std::function<void(HWND)> freeExtra;

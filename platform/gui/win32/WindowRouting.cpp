@@ -213,6 +213,8 @@ LRESULT CALLBACK RoutingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   if (message == WM_GETDLGCODE) ShowFocusCuesOnKey(hwnd, reinterpret_cast<const MSG*>(lParam));
   LRESULT byKey = 0;
   if (ClickByKey(hwnd, message, wParam, lParam, byKey)) return byKey;
+  LRESULT accessible = 0;
+  if (AnswerGetObject(hwnd, message, wParam, lParam, accessible)) return accessible;
   if (message == WM_INITDIALOG) return InitDialog(wnd, hwnd, wParam, lParam);
   const bool topLevel = !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD);
   LRESULT uiState = 0;
@@ -229,6 +231,7 @@ LRESULT CALLBACK RoutingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   // go of the handle and may delete itself.
   LRESULT result = wnd->WindowProc(message, wParam, lParam);
   ForgetUiState(hwnd);
+  ForgetAccessibleRole(hwnd);
   RestoreProcedure(hwnd);
   if (wnd->m_hWnd == hwnd) wnd->m_hWnd = nullptr;
   wnd->PostNcDestroy();

@@ -40,6 +40,11 @@ private:
 // The instance of the module this code is linked into (the DLL's in the DLL).
 HINSTANCE OwnInstance();
 
+// A static's answer to WM_GETOBJECT (Accessibility.cpp); false for every other
+// message and window.
+bool AnswerGetObject(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+void ForgetAccessibleRole(HWND hwnd);
+
 }  // namespace keld::gui::win32
 
 #endif

@@ -6,6 +6,7 @@
 #include "platform/gui/WinUser.h"
 #include "platform/gui/cairo/CairoSurface.h"
 
+#include "platform/gui/x11/AccessibilityStatus.h"
 #include "platform/gui/x11/XlibCalls.h"
 
 #include <errno.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <algorithm>
 #include <unordered_map>
 
 namespace keld::gui {
@@ -305,6 +307,10 @@ public:
         if (now >= deadline) return false;
         wait = static_cast<int>(deadline - now);
       }
+      if (m_prepareWait) {
+        if (WaitWithOthers(wait)) return false;
+        continue;
+      }
       pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
       int r = poll(&fd, 1, wait);
       if (r == 0) return false;
@@ -339,12 +345,41 @@ public:
     XFlush(m_display);
   }
 
+  bool AssistiveTechnologyOn() override { return AccessibilityBusEnabled(); }
+
+  void WaitAlsoOn(int (*prepare)(KeldWaitFd*, int, int*), int (*dispatch)(KeldWaitFd*, int)) override {
+    m_prepareWait = prepare;
+    m_dispatchWait = dispatch;
+  }
+
   void Beep() override {
     XBell(m_display, 0);
     XFlush(m_display);
   }
 
 private:
+  // One wait on the display and the other sources together, at most wait ms (-1:
+  // no limit). True when another source did something the loop must see.
+  bool WaitWithOthers(int wait) {
+    // A bus connection needs one or two; prepared once per wait, so no second try.
+    constexpr int kMost = 64;
+    KeldWaitFd fds[kMost + 1];
+    int timeout = -1;
+    int count = std::min(m_prepareWait(fds + 1, kMost, &timeout), kMost);
+    fds[0] = KeldWaitFd{ConnectionNumber(m_display), POLLIN, 0};
+    if (timeout >= 0 && (wait < 0 || timeout < wait)) wait = timeout;
+    // KeldWaitFd is laid out as pollfd.
+    static_assert(sizeof(KeldWaitFd) == sizeof(pollfd));
+    int r = poll(reinterpret_cast<pollfd*>(fds), static_cast<nfds_t>(count + 1), wait);
+    bool failed = r < 0 && errno != EINTR;
+    if (r < 0) {
+      for (int i = 0; i <= count; ++i) fds[i].revents = 0;
+    }
+    // Checked after every wait, as the other side's context expects.
+    bool did = m_dispatchWait(fds + 1, count) != 0;
+    return did || failed;
+  }
+
   bool Translate(const XEvent& x, Event& e) {
     auto found = m_windows.find(x.xany.window);
     if (found == m_windows.end()) return false;
@@ -440,6 +475,8 @@ private:
   Atom m_netWmName = 0, m_utf8 = 0, m_windowType = 0, m_typeNormal = 0, m_typeDialog = 0, m_typeSplash = 0,
        m_typeTooltip = 0, m_motifHints = 0, m_wmSelection = 0;
   bool m_randr = false;
+  int (*m_prepareWait)(KeldWaitFd*, int, int*) = nullptr;
+  int (*m_dispatchWait)(KeldWaitFd*, int) = nullptr;
   CPoint m_pointer;
   std::unordered_map<Window, NativeWindow*> m_windows;
 };

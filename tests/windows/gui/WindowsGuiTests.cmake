@@ -7,8 +7,9 @@ enable_language(RC)
 add_executable(gui_real_window_tests tests/windows/gui/RealWindowsTest.cpp tests/windows/gui/ResourceTest.cpp
   tests/windows/gui/ProbeResources.rc tests/gui/BlitTest.cpp tests/gui/DialogUnitsTest.cpp
   tests/windows/gui/LinkButtonOnRealWindowsTest.cpp ui/LinkButton.cpp ui/LinkControl.cpp ui/StaticFont.cpp
-  tests/windows/gui/BitmapDialogOnRealWindowsTest.cpp ui/BitmapDialog.cpp)
-target_link_libraries(gui_real_window_tests PRIVATE OstrelKeldPortable GTest::gtest_main)
+  tests/windows/gui/BitmapDialogOnRealWindowsTest.cpp ui/BitmapDialog.cpp
+  tests/windows/gui/AccessibilityOnRealWindowsTest.cpp)
+target_link_libraries(gui_real_window_tests PRIVATE OstrelKeldPortable GTest::gtest_main oleaut32)
 keld_set_warnings(gui_real_window_tests)
 add_test(NAME gui_real_window_tests
   COMMAND "${PROJECT_SOURCE_DIR}/tools/wine-xvfb-run.sh" "${KELD_WINEPREFIX}-display"
