@@ -178,7 +178,7 @@ public:
   /// result is the number of folders that are not shared afterwards.
   static int RepairSharedFolders(CStringArray& report);
 
-  // Defaults files (files/): paths only; nothing here creates or reads a file.
+  // Defaults files (module/): paths only; nothing here creates or reads a file.
 
   /// GetOstrelDefaultPath + the running application's name + "_Ostrel.def"
   /// (just "_Ostrel.def" after the folder before KeldInit).
@@ -271,7 +271,7 @@ public:
   /// The same without any check, showing the caller's bitmap, which stays the caller's.
   void AboutBox(CBitmap* bitmap, bool splash, CWnd* parent);
 
-  // Debug trace (diag/).
+  // Debug trace (diag/; the stored modes, module/).
 
   /// Shows text in a message box when the running application's "DEBUG" setting
   /// includes POPUP (read at KeldInit), and waits for it to be closed; nothing
