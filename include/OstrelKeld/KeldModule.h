@@ -17,10 +17,13 @@ class CWnd;
 /// The library's services for one host program.
 ///
 /// Contract of every member, unless its own text says otherwise:
-/// - Threads: call it from the thread that called KeldInit (the host's
-///   user-interface thread). The library state behind the members (the running
-///   application's name and folder, the debug mode) is process-wide and not
-///   guarded; no member is safe to call while another thread calls one.
+/// - Threads: each thread may make an object of its own, call KeldInit and use
+///   the catalogue, settings, folder and trace members while other threads do
+///   the same; GetAppName, GetAppDir and the trace read the process-wide state
+///   (the running application's name and folder, the trace switches) whole, and
+///   the latest KeldInit of any thread wins. One object is not to be used by two
+///   threads at once; the windows (AboutBox, the message boxes) are shown from
+///   the thread that runs the host's user interface.
 /// - Failure is a result (false, an empty string, a null pointer, a sentinel
 ///   number); no exception leaves a member. A call that documents last-error
 ///   codes leaves one of them for GetLastError (`<OstrelKeld/LastError.h>`) when it
