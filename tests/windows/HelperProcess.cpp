@@ -35,6 +35,10 @@ CHelperProcess::CHelperProcess(const std::string& helper, const std::vector<std:
   startup.hStdOutput = out;
   startup.hStdError = out;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  // A helper runs the one case its filter names: a shard of the suite that starts
+  // it would pass it on and skip that case.
+  SetEnvironmentVariableA("GTEST_TOTAL_SHARDS", nullptr);
+  SetEnvironmentVariableA("GTEST_SHARD_INDEX", nullptr);
   PROCESS_INFORMATION info{};
   if (out != INVALID_HANDLE_VALUE &&
       CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
