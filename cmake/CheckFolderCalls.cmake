@@ -54,6 +54,12 @@ foreach(folder IN LISTS folders)
     string(REGEX MATCHALL "[^ \n]+ [Uw]" rows "${out}")
     foreach(row IN LISTS rows)
       string(REGEX REPLACE " [Uw]$" "" name "${row}")
+      # A class's type information and virtual table are emitted beside its first
+      # virtual member, wherever that lives; the sanitizers' checks refer to them
+      # from every member. They are no call.
+      if(name MATCHES "^_ZT[ISV]")
+        continue()
+      endif()
       foreach(other IN LISTS folders)
         if(other STREQUAL folder OR (NOT allowed STREQUAL "-" AND other MATCHES "^(${allowed})$"))
           continue()
