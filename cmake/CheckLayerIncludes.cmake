@@ -28,15 +28,8 @@ set(owners
   "atk/|atk-bridge.h|glib.h|glib/|glib-object.h" "^platform/gui/atk/" "platform/gui/atk/")
 
 # Inside the system's own code the folders include each other in one direction
-# only, so that no two folders depend on each other: each folder and the folders
-# it may include.
-set(system_folders
-  res "-"
-  files "-"
-  module "files"
-  diag "module|files"
-  ui "res"
-  upgrade "ui|res")
+# only (cmake/KeldFolderOrder.cmake).
+include("${CMAKE_CURRENT_LIST_DIR}/KeldFolderOrder.cmake")
 
 function(layer_of_path path out)
   if(path MATCHES "^platform/classlib/" OR path MATCHES "^OstrelKeld/classlib/")

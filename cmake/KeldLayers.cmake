@@ -24,6 +24,7 @@ add_custom_command(
   COMMAND "${CMAKE_COMMAND}" "-DROOT=${PROJECT_SOURCE_DIR}" "-DFILE_LIST=${KELD_LAYER_FILE_LIST}"
           "-DSTAMP=${KELD_LAYER_STAMP}" -P "${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake"
   DEPENDS ${_keld_paths} "${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake"
+          "${PROJECT_SOURCE_DIR}/cmake/KeldFolderOrder.cmake"
   COMMENT "Checking the includes against the layers"
   VERBATIM)
 add_custom_target(keld_layer_includes DEPENDS "${KELD_LAYER_STAMP}")
@@ -59,4 +60,21 @@ function(keld_check_layer_links)
       RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/layers"
       ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/layers")
   endforeach()
+
+  # Inside the system's own code the order of the folders holds for calls as for
+  # includes: an object file that calls into a folder above it fails the build.
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/folder-call-objects.txt")
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/folder-calls.stamp")
+  file(GENERATE OUTPUT "${list_file}" CONTENT "$<JOIN:$<TARGET_OBJECTS:keld_system>,\n>\n")
+  add_custom_command(
+    OUTPUT "${stamp}"
+    COMMAND "${CMAKE_COMMAND}" "-DNM=${CMAKE_NM}" "-DOBJECTS=${list_file}" "-DSTAMP=${stamp}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckFolderCalls.cmake"
+    DEPENDS $<TARGET_OBJECTS:keld_system> "${list_file}" "${PROJECT_SOURCE_DIR}/cmake/CheckFolderCalls.cmake"
+            "${PROJECT_SOURCE_DIR}/cmake/KeldFolderOrder.cmake"
+    COMMENT "Checking the calls against the folder order"
+    VERBATIM)
+  add_custom_target(keld_folder_calls DEPENDS "${stamp}")
+  add_dependencies(OstrelKeld keld_folder_calls)
+  add_dependencies(OstrelKeldStatic keld_folder_calls)
 endfunction()

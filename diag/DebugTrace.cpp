@@ -1,38 +1,53 @@
 // The debug trace: message boxes and the file "SpecialDebug_<application>.txt" in
 // the user's documents, each switched on by the application's "DEBUG" setting.
+#include "diag/Trace.h"
+
 #include <OstrelKeld/KeldModule.h>
-#include "platform/gui/MessageBox.h"
 #include <OstrelKeld/classlib/OleDateTime.h>
 
-#include "module/KeldModuleApp.h"
 #include "platform/classlib/LibraryLoader.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/os/LastError.h"
+#include "platform/os/PathUtil.h"
+#include "platform/os/ShellFolder.h"
 #include "platform/os/WholeWrite.h"
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 
 namespace {
-
-// Set while the trace resolves its own file: the folder lookup traces its folder
-// creation, and that entry must not come back here.
-thread_local bool t_resolvingTraceFile = false;
 
 // A trace left on for long runs must not fill the disk: past this size the file
 // keeps its newest half.
 constexpr std::size_t kTraceFileCapBytes = 4u << 20;
 
-CString TraceFileIn(const CString& folder, const CString& appName) {
-  CString path;
-  path.Format("%sSpecialDebug_%s.txt", folder.GetString(), appName.GetString());
-  return path;
+// The application traced and its switches: the latest KeldInit's, read by every
+// thread that traces.
+struct TraceTarget {
+  CString appName;
+  DebugMode mode = dmOff;
+};
+
+std::mutex& TargetLock() {
+  static std::mutex lock;
+  return lock;
 }
 
-CString ResolveTraceFile(CKeldModuleApp& state) {
-  t_resolvingTraceFile = true;
-  CString path = state.GetDebugLogFilename();
-  t_resolvingTraceFile = false;
-  return path;
+TraceTarget& Target() {
+  static TraceTarget target;
+  return target;
+}
+
+TraceTarget CurrentTarget() {
+  std::lock_guard<std::mutex> hold(TargetLock());
+  return Target();
+}
+
+// The file of the application traced; empty when there is none.
+CString TargetFile(const TraceTarget& target) {
+  if (target.appName.IsEmpty()) return CString();
+  return keld::TraceFileOf(target.appName);
 }
 
 // As a text-mode file is written on Windows: every line feed as CR LF. The entry
@@ -65,7 +80,7 @@ private:
 void TraceLibraryLoadFailure(const char* library, const char* reason) {
   CString text;
   text.Format("Could not load %s: %s", library, reason);
-  CKeldModule::SpecialDebugLogToFile(text);
+  keld::TraceToFile(text);
 }
 
 // Installed with the library, before anything can need one of them.
@@ -73,20 +88,25 @@ const bool g_libraryLoadTraced = (keld::SetLibraryLoadFailureHandler(TraceLibrar
 
 }  // namespace
 
-void CKeldModuleApp::LoadDebugMode(CKeldModule& module) {
-  m_debugMode = DebugModeFromSetting(module.GetRegistryTHISAPP("DEBUG"));
+namespace keld {
+
+CString TraceFileOf(const CString& appName) {
+  CString folder = ShellFolderBase(CSIDL_PERSONAL);
+  if (folder.IsEmpty()) return folder;
+  CString path;
+  path.Format("%sSpecialDebug_%s.txt", WithTrailingSeparator(folder).GetString(), appName.GetString());
+  return path;
 }
 
-CString CKeldModuleApp::GetDebugLogFilename() {
-  if (m_strAppName.IsEmpty()) return CString();
-  CString folder = CKeldModule::GetErrorReportingDir();
-  if (folder.IsEmpty()) return CString();
-  return TraceFileIn(folder, m_strAppName);
+void SetTraceTarget(const CString& appName, DebugMode mode) {
+  std::lock_guard<std::mutex> hold(TargetLock());
+  Target() = TraceTarget{appName, mode};
 }
 
-void CKeldModuleApp::StartDebugLogFile() {
-  if (!(m_debugMode & dmFile)) return;
-  CString path = ResolveTraceFile(*this);
+void StartTraceFile() {
+  const TraceTarget target = CurrentTarget();
+  if (!(target.mode & dmFile)) return;
+  CString path = TargetFile(target);
   if (path.IsEmpty()) return;
   CString banner;
   banner.Format("**********\n**********\n%s\n**********\n**********\n\n\n",
@@ -95,34 +115,26 @@ void CKeldModuleApp::StartDebugLogFile() {
   ReplaceWithWholeBlock(path, TextModeBytes(banner.str()));
 }
 
-void CKeldModule::SpecialDebugLogToFile(CString text) {
-  CKeldModuleApp& state = KeldApp();
-  if (!(state.m_debugMode & dmFile) || t_resolvingTraceFile) return;
+void TraceToFile(const CString& text) {
+  const TraceTarget target = CurrentTarget();
+  if (!(target.mode & dmFile)) return;
   KeepLastError keep;
-  CString path = ResolveTraceFile(state);
+  CString path = TargetFile(target);
   if (path.IsEmpty()) return;
   // Opened and closed for every entry, so each is on disk when the call returns; a
   // file that cannot be written loses the entry silently.
   AppendWholeBlock(path, TextModeBytes(text.str() + "\n\n"), kTraceFileCapBytes);
 }
 
-void CKeldModule::SpecialDebugMessageBox(CString text) {
-  if (!(KeldApp().m_debugMode & dmPopup)) return;
+void TraceToMessageBox(const CString& text) {
+  if (!(CurrentTarget().mode & dmPopup)) return;
   AfxMessageBox(text, MB_OK);
 }
 
-CString CKeldModule::GetLogFilenameExternal(CString appName) {
-  CString folder = GetErrorReportingDir();
-  if (folder.IsEmpty()) return CString();
-  return TraceFileIn(folder, appName);
-}
+}  // namespace keld
 
-void CKeldModule::GetLogModesExternal(CString appName, bool& file, bool& popup) {
-  DebugMode mode = DebugModeFromSetting(GetRegistryTHISAPPExternal(appName, "DEBUG"));
-  file = (mode & dmFile) != 0;
-  popup = (mode & dmPopup) != 0;
-}
+void CKeldModule::SpecialDebugLogToFile(CString text) { keld::TraceToFile(text); }
 
-bool CKeldModule::SetLogModesExternal(CString appName, bool file, bool popup) {
-  return SetRegistryTHISAPPExternal(appName, "DEBUG", DebugSettingFromModes(file, popup));
-}
+void CKeldModule::SpecialDebugMessageBox(CString text) { keld::TraceToMessageBox(text); }
+
+CString CKeldModule::GetLogFilenameExternal(CString appName) { return keld::TraceFileOf(appName); }

@@ -1,9 +1,19 @@
 #include <OstrelKeld/KeldModule.h>
 
-#include "files/SharedAccess.h"
+#include "diag/OsVersionCode.h"
+#include "platform/os/OsVersion.h"
 #include "platform/os/SystemInfo.h"
 
 #include <cstring>
+
+int GetOSVersionCode() {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!GetVersionExA(&info) || info.dwPlatformId != VER_PLATFORM_WIN32_NT) return 0;
+  if (info.dwMajorVersion >= 6) return 9;
+  if (info.dwMajorVersion == 5 && info.dwMinorVersion <= 2) return 6 + static_cast<int>(info.dwMinorVersion);
+  return 0;
+}
 
 CString CKeldModule::GetUserNameA() {
   char buffer[255];

@@ -6,12 +6,10 @@
 
 #include <OstrelKeld/classlib/String.h>
 
+#include "platform/os/ShellFolder.h"
+
 #include <string>
 #include <vector>
-
-// The folder of a shell folder id (CSIDL_*), created when missing; empty when the
-// shell does not know it.
-CString ShellFolderBase(int csidl);
 
 // Creates every missing level of path, which may use "\\" or "/". The separators
 // become "/" when creation is attempted; the string is emptied when a level is
@@ -31,11 +29,17 @@ std::vector<CString> SharedFolderLevels();
 // The one-time move of the former settings folder into newFolder.
 void MoveFormerSettingsFolder(const CString& newFolder);
 
+// The settings folder "WinVornSys" in the all-users folder allUsers, ending in a
+// separator; "" for an unknown all-users folder. Nothing is created.
+CString SettingsFolderIn(const CString& allUsers);
+
+// The settings file of storeName in the settings folder; "" when either is empty.
+CString SettingsFileIn(const CString& folder, const CString& storeName);
+
 // The settings folder's path without any folder work, for a read that opens its
 // file first: an open that succeeds proves the folders exist. Empty when the
 // all-users folder is unknown or the former folder waits to be moved; then the
-// caller must walk the folder rules (GetKeldFDir). Ends in a separator, with room
-// for a file name.
-std::string SettledSettingsFolder();
+// caller must walk the folder rules (GetKeldFDir).
+CString SettledSettingsFolder();
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <OstrelKeld/KeldModule.h>
 
+#include "diag/Trace.h"
 #include "files/SharedAccess.h"
 #include "platform/os/FileApi.h"
 #include "platform/os/LastError.h"
@@ -28,10 +29,8 @@ bool CreateUserFolder(const CString& folder) { return CreatedOrThere(CreateDirec
 
 // Without a base folder this is the suffix alone, still led by a separator.
 CString DefaultVornSystemDir() {
-  CString path;
-  path.Format("%s%c%s%c%s%c", ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON).GetString(), kPathSeparator,
-              kCompanyFolder, kPathSeparator, kSystemFolder, kPathSeparator);
-  return path;
+  CString base = ShellFolderBase(CSIDL_PROGRAM_FILES_COMMON);
+  return JoinFolder(JoinFolder(base.IsEmpty() ? CString(kPathSeparator) : base, kCompanyFolder), kSystemFolder);
 }
 
 }  // namespace
@@ -60,18 +59,12 @@ CString UserAppSubFolder(const CString& appFolder, const char* name) {
 
 }  // namespace
 
-CString ShellFolderBase(int csidl) {
-  char buffer[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathA(nullptr, buffer, csidl | CSIDL_FLAG_CREATE, TRUE)) return CString();
-  return CString(buffer);
-}
-
 void CreatePathLevels(CString& path, bool shared) {
   // A ported host's "\\" separators name the same folders.
   if (path.IsEmpty() || PathFileExistsA(ToNativeSeparators(path))) return;
   CString line;
   line.Format("Path %s Does Not Exists - Creating", path.GetString());
-  CKeldModule::SpecialDebugLogToFile(line);
+  keld::TraceToFile(line);
 
   path = ToNativeSeparators(path);
   // An absolute path starts at the root, a relative one at its first component;
@@ -93,14 +86,14 @@ namespace {
 void TraceNotShared(const char* path, DWORD error, void*) {
   CString line;
   line.Format("Shared access could not be given to %s, error %u", path, static_cast<unsigned>(error));
-  CKeldModule::SpecialDebugLogToFile(line);
+  keld::TraceToFile(line);
 }
 
 void TraceKeptAccess(const char* path, KeptAccess why, void*) {
   CString line;
   line.Format("%s keeps its own access: %s", path,
               why == KeptAccess::OtherNames ? "it has other names" : "it is not open to every user");
-  CKeldModule::SpecialDebugLogToFile(line);
+  keld::TraceToFile(line);
 }
 
 }  // namespace
@@ -115,18 +108,14 @@ bool IsFolderToMove(const char* former) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The former settings folder inside the family root folder: root, ending in a
-// separator, becomes its path.
-std::string& AppendFormerSettingsFolder(std::string& root) { return root.append(kFormerSettingsFolder); }
-
 }  // namespace
 
 void MoveFormerSettingsFolder(const CString& newFolder) {
   if (newFolder.IsEmpty()) return;
   CString root = CKeldModule::GetVornRootDir();
   if (root.IsEmpty()) return;
-  std::string former = root.str();
-  if (!IsFolderToMove(AppendFormerSettingsFolder(former).c_str())) return;
+  const CString former = JoinPath(root, kFormerSettingsFolder);
+  if (!IsFolderToMove(former)) return;
 
   // Moved settings must stay writable for every user, as new ones are, but a move
   // never opens a file to more users than could read it. Files that clash with the
@@ -137,38 +126,38 @@ void MoveFormerSettingsFolder(const CString& newFolder) {
   options.notShared = TraceNotShared;
   options.keptAccess = TraceKeptAccess;
   options.leftoverName = kUnmovedSettingsFolder;
-  FolderMoveResult result = MoveFolderContents(former.c_str(), newFolder, options);
+  FolderMoveResult result = MoveFolderContents(former, newFolder, options);
   if (result.code != 0) {
     CString line;
     line.Format("SHFileOperation (Move Files) failed with error code %d", result.code);
-    CKeldModule::SpecialDebugLogToFile(line);
+    keld::TraceToFile(line);
   }
   if (!result.leftover.empty()) {
     CString line;
     line.Format("Files not moved are kept in %s", result.leftover.c_str());
-    CKeldModule::SpecialDebugLogToFile(line);
+    keld::TraceToFile(line);
   }
 }
 
-std::string SettledSettingsFolder() {
+CString SettingsFolderIn(const CString& allUsers) {
+  if (allUsers.IsEmpty()) return allUsers;
+  return JoinFolder(allUsers, kSettingsFolder);
+}
+
+CString SettingsFileIn(const CString& folder, const CString& storeName) {
+  if (folder.IsEmpty() || storeName.IsEmpty()) return CString();
+  return JoinPath(folder, storeName + ".keldf");
+}
+
+CString SettledSettingsFolder() {
   // Only named: the open of the store file tells whether the folder is there.
   char buffer[MAX_PATH] = {};
   if (!SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_COMMON_APPDATA | CSIDL_FLAG_DONT_VERIFY, FALSE)) return {};
-  // Every settings read comes here: one buffer serves for both folders and the
-  // file name the caller adds.
-  std::string folder;
-  folder.reserve(sizeof buffer + sizeof kCompanyFolder + sizeof kFormerSettingsFolder + MAX_PATH);
-  folder.assign(buffer);
-  while (!folder.empty() && IsPathSeparator(folder.back())) folder.pop_back();
-  folder += kPathSeparator;
-  const size_t base = folder.size();
-  folder.append(kCompanyFolder).append(1, kPathSeparator);
+  const CString allUsers(buffer);
   // The move happens on the first access that finds the former folder, so its
   // test stays on every read.
-  if (IsFolderToMove(AppendFormerSettingsFolder(folder).c_str())) return {};
-  folder.resize(base);
-  folder.append(kSettingsFolder).append(1, kPathSeparator);
-  return folder;
+  if (IsFolderToMove(JoinPath(JoinFolder(allUsers, kCompanyFolder), kFormerSettingsFolder))) return {};
+  return SettingsFolderIn(allUsers);
 }
 
 std::vector<CString> SharedFolderLevels() {
@@ -208,8 +197,7 @@ CString CKeldModule::GetVornRootDir() {
 }
 
 CString CKeldModule::GetKeldFDir() {
-  CString path = GetAllUsersDir();
-  if (!path.IsEmpty()) path = JoinFolder(path, kSettingsFolder);
+  CString path = SettingsFolderIn(GetAllUsersDir());
   MoveFormerSettingsFolder(path);
   CreatePathLevels(path, true);
   return path;

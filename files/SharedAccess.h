@@ -6,8 +6,8 @@
 
 #include <OstrelKeld/classlib/String.h>
 
-// 6 Windows 2000, 7 XP, 8 Server 2003, 9 Vista and later, 0 anything else.
-int GetOSVersionCode();
+#include "diag/OsVersionCode.h"
+
 
 // One folder, its parent existing; non-zero on success, else the system error is
 // left for GetLastError (ERROR_ALREADY_EXISTS when it is there).

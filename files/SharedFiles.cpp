@@ -1,10 +1,11 @@
 #include "files/SharedAccess.h"
 
+#include "diag/Trace.h"
+
 #include <OstrelKeld/KeldModule.h>
 
 #include "platform/os/FileApi.h"
 #include "platform/os/LastError.h"
-#include "platform/os/OsVersion.h"
 #include "platform/os/PathUtil.h"
 #include "platform/os/Profile.h"
 #include "platform/os/SharedAccessSecurity.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kSharedAccessVersion = 9;
 
-void Trace(const CString& text) { CKeldModule::SpecialDebugLogToFile(text); }
+void Trace(const CString& text) { keld::TraceToFile(text); }
 
 int TraceVersion() {
   int code = GetOSVersionCode();
@@ -37,15 +38,6 @@ LPSECURITY_ATTRIBUTES TracedAttributes(SharedAccessSecurity& security, const cha
 }
 
 }  // namespace
-
-int GetOSVersionCode() {
-  OSVERSIONINFOA info{};
-  info.dwOSVersionInfoSize = sizeof info;
-  if (!GetVersionExA(&info) || info.dwPlatformId != VER_PLATFORM_WIN32_NT) return 0;
-  if (info.dwMajorVersion >= 6) return 9;
-  if (info.dwMajorVersion == 5 && info.dwMinorVersion <= 2) return 6 + static_cast<int>(info.dwMinorVersion);
-  return 0;
-}
 
 int CreateDirectoryWithPermissions(const CString& folder) {
   if (TraceVersion() != kSharedAccessVersion) return CreateDirectoryA(folder, nullptr);

@@ -4,8 +4,8 @@
 #include "platform/os/ModuleFileName.h"
 
 CString CKeldModule::GetAppDir() {
-  CKeldModuleApp& state = KeldApp();
-  if (state.m_bInitialised) return state.m_strAppDir;
+  CKeldModuleApp::Running running = KeldApp().GetRunning();
+  if (running.initialised) return running.appDir;
   // Before any initialisation only the library's own file is known.
   return GetModuleFolderA(AfxGetStaticModuleState()->m_hCurrentInstanceHandle);
 }

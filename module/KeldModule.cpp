@@ -1,5 +1,6 @@
 #include <OstrelKeld/KeldModule.h>
 
+#include "diag/Trace.h"
 #include "module/CatalogueLookups.h"
 #include "module/KeldModuleApp.h"
 #include "platform/gui/Gdi.h"
@@ -21,7 +22,7 @@ CKeldModule::CKeldModule(CBitmap* bitmap)
       m_pProgram(nullptr),
       m_pBitmap(bitmap) {
   m_strAppDir = GetModuleFolderA(AfxGetInstanceHandle());
-  KeldApp().m_strAppDir = m_strAppDir;
+  KeldApp().SetAppDir(m_strAppDir);
 }
 
 CKeldModule::~CKeldModule() { delete m_pPrograms; }
@@ -50,14 +51,12 @@ bool CKeldModule::KeldInit(unsigned short programID) {
     return false;
   }
 
-  CKeldModuleApp& state = KeldApp();
-  state.LoadDebugMode(*this);
+  const DebugMode mode = DebugModeFromSetting(GetRegistryTHISAPP("DEBUG"));
   {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    state.m_strAppName = m_pProgram->GetName();
-    state.m_strAppDir = m_strAppDir;
-    state.StartDebugLogFile();
-    state.m_bInitialised = true;
+    keld::SetTraceTarget(m_pProgram->GetName(), mode);
+    keld::StartTraceFile();
+    KeldApp().SetInitialised(m_pProgram->GetName(), m_strAppDir);
   }
   return m_bInitOK;
 }
@@ -103,5 +102,5 @@ CBitmap* CKeldModule::GetAppBitMap() {
 
 CString CKeldModule::GetAppName() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  return KeldApp().m_strAppName;
+  return KeldApp().GetRunning().appName;
 }

@@ -17,6 +17,21 @@ CKeldModuleApp& CreateLibraryApp() {
 
 CKeldModuleApp::CKeldModuleApp() : CWinApp("OstrelKeld") {}
 
+CKeldModuleApp::Running CKeldModuleApp::GetRunning() const {
+  std::lock_guard<std::mutex> hold(m_lock);
+  return m_running;
+}
+
+void CKeldModuleApp::SetAppDir(const CString& appDir) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_running.appDir = appDir;
+}
+
+void CKeldModuleApp::SetInitialised(const CString& appName, const CString& appDir) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_running = Running{appDir, appName, true};
+}
+
 CKeldModuleApp& KeldApp() {
   static CKeldModuleApp& app = CreateLibraryApp();
   return app;

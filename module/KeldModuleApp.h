@@ -1,41 +1,40 @@
 // CKeldModuleApp: the library's single application object, created when the
 // library loads. It holds what outlives any one CKeldModule: the running
-// application's name and folder, whether an initialisation succeeded, and the trace
-// switches. The latest writer wins. Each section is defined in the folder it names,
-// as the facade's sections are (include/OstrelKeld/KeldModule.h).
+// application's name and folder and whether an initialisation succeeded. The
+// latest writer wins; any thread may read while another writes.
 #ifndef KELD_MODULE_KELDMODULEAPP_H
 #define KELD_MODULE_KELDMODULEAPP_H
 
-#include "module/DebugMode.h"
-
 #include <OstrelKeld/classlib/WinApp.h>
 
-class CKeldModule;
+#include <mutex>
 
 class CKeldModuleApp : public CWinApp {
 public:
-  // The library state (module/).
   CKeldModuleApp();
 
-  // The settings store (module/): one file per store name in the settings folder.
+  // The settings store: one file per store name in the settings folder.
   bool GetStoreFilePath(CString storeName, CString& path);
   CString ReadStoreValue(CString storeName, CString section, CString key);
   bool WriteStoreValue(CString storeName, CString section, CString key, CString value);
 
-  // The trace of the running application (diag/). LoadDebugMode reads the "DEBUG" value
-  // of the entry that module is being initialised with.
-  void LoadDebugMode(CKeldModule& module);
-  void StartDebugLogFile();
-  CString GetDebugLogFilename();
+  // The running application, as one snapshot.
+  struct Running {
+    CString appDir;
+    CString appName;
+    bool initialised = false;
+  };
+  Running GetRunning() const;
+  // A construction records its program folder.
+  void SetAppDir(const CString& appDir);
+  // A successful KeldInit records its application and folder.
+  void SetInitialised(const CString& appName, const CString& appDir);
 
-  // The library state (module/).
-  CString m_strAppDir;
-  CString m_strAppName;
-  bool m_bInitialised = false;
-  DebugMode m_debugMode = dmOff;
+private:
+  mutable std::mutex m_lock;
+  Running m_running;
 };
 
-// The library state (module/).
 CKeldModuleApp& KeldApp();
 
 #endif

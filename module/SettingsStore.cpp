@@ -1,9 +1,10 @@
-// The per-application settings: "%s%s.keldf" in the settings folder, one file per
+// The per-application settings: "<store name>.keldf" in the settings folder, one file per
 // store name, every value in section "RootKey". Nothing is kept in memory.
 #include <OstrelKeld/KeldModule.h>
 // With the library's own declarations below: the two must agree.
 #include <OstrelKeld/LastError.h>
 
+#include "diag/Trace.h"
 #include "files/FolderLayout.h"
 #include "files/SharedAccess.h"
 #include "module/KeldModuleApp.h"
@@ -18,21 +19,11 @@ const char kDefaultSection[] = "RootKey";
 // The buffer a value is read into: at most 259 characters come back.
 constexpr DWORD kValueBuffer = 260;
 
-// "%s%s.keldf": folder becomes the path of the store's file.
-std::string& AppendStoreFile(std::string& folder, const CString& storeName) {
-  return folder.append(storeName.str()).append(".keldf");
-}
-
-CString StoreFile(const CString& folder, const CString& storeName) {
-  std::string path = folder.str();
-  return CString(AppendStoreFile(path, storeName));
-}
-
 void ShowAndTrace(const char* format, const CString& key, const CString& value) {
   CString text;
   text.Format(format, key.GetString(), value.GetString());
-  CKeldModule::SpecialDebugMessageBox(text);
-  CKeldModule::SpecialDebugLogToFile(text);
+  keld::TraceToMessageBox(text);
+  keld::TraceToFile(text);
 }
 
 // An application without a settings file (not in the catalogue, or the
@@ -45,13 +36,8 @@ bool NoStore() {
 }  // namespace
 
 bool CKeldModuleApp::GetStoreFilePath(CString storeName, CString& path) {
-  path = CKeldModule::GetKeldFDir();
-  if (path.IsEmpty() || storeName.IsEmpty()) {
-    path.Empty();
-    return false;
-  }
-  path = StoreFile(path, storeName);
-  return PathFileExistsA(path) != FALSE;
+  path = SettingsFileIn(CKeldModule::GetKeldFDir(), storeName);
+  return !path.IsEmpty() && PathFileExistsA(path) != FALSE;
 }
 
 CString CKeldModuleApp::ReadStoreValue(CString storeName, CString section, CString key) {
@@ -61,17 +47,16 @@ CString CKeldModuleApp::ReadStoreValue(CString storeName, CString section, CStri
   char buffer[kValueBuffer] = {};
   // The file is opened first: when that succeeds its folders exist, and the
   // folder rules (creation, the move of the former folder) have nothing to do.
-  std::string file = SettledSettingsFolder();
-  if (!file.empty()) {
-    AppendStoreFile(file, storeName);
-    KeldGetPrivateProfileString(section, key, "", buffer, kValueBuffer, file.c_str());
+  const CString settled = SettingsFileIn(SettledSettingsFolder(), storeName);
+  if (!settled.IsEmpty()) {
+    KeldGetPrivateProfileString(section, key, "", buffer, kValueBuffer, settled);
     // A missing key and a missing file leave the same error: only the latter
     // needs the folder rules.
-    if (GetLastError() == ERROR_SUCCESS || PathFileExistsA(file.c_str())) return CString(buffer).Trim();
+    if (GetLastError() == ERROR_SUCCESS || PathFileExistsA(settled)) return CString(buffer).Trim();
   }
-  CString folder = CKeldModule::GetKeldFDir();
-  if (folder.IsEmpty()) return CString();
-  KeldGetPrivateProfileString(section, key, "", buffer, kValueBuffer, StoreFile(folder, storeName));
+  const CString file = SettingsFileIn(CKeldModule::GetKeldFDir(), storeName);
+  if (file.IsEmpty()) return CString();
+  KeldGetPrivateProfileString(section, key, "", buffer, kValueBuffer, file);
   return CString(buffer).Trim();
 }
 

@@ -17,10 +17,13 @@ class CWnd;
 /// The library's services for one host program.
 ///
 /// Contract of every member, unless its own text says otherwise:
-/// - Threads: call it from the thread that called KeldInit (the host's
-///   user-interface thread). The library state behind the members (the running
-///   application's name and folder, the debug mode) is process-wide and not
-///   guarded; no member is safe to call while another thread calls one.
+/// - Threads: each thread may make an object of its own, call KeldInit and use
+///   the catalogue, settings, folder and trace members while other threads do
+///   the same; GetAppName, GetAppDir and the trace read the process-wide state
+///   (the running application's name and folder, the trace switches) whole, and
+///   the latest KeldInit of any thread wins. One object is not to be used by two
+///   threads at once; the windows (AboutBox, the message boxes) are shown from
+///   the thread that runs the host's user interface.
 /// - Failure is a result (false, an empty string, a null pointer, a sentinel
 ///   number); no exception leaves a member. A call that documents last-error
 ///   codes leaves one of them for GetLastError (`<OstrelKeld/LastError.h>`) when it
@@ -178,7 +181,7 @@ public:
   /// result is the number of folders that are not shared afterwards.
   static int RepairSharedFolders(CStringArray& report);
 
-  // Defaults files (files/): paths only; nothing here creates or reads a file.
+  // Defaults files (module/): paths only; nothing here creates or reads a file.
 
   /// GetOstrelDefaultPath + the running application's name + "_Ostrel.def"
   /// (just "_Ostrel.def" after the folder before KeldInit).
@@ -278,7 +281,7 @@ public:
   /// The same without any check, showing the caller's bitmap, which stays the caller's.
   void AboutBox(CBitmap* bitmap, bool splash, CWnd* parent);
 
-  // Debug trace (diag/).
+  // Debug trace (diag/; the stored modes, module/).
 
   /// Shows text in a message box when the running application's "DEBUG" setting
   /// includes POPUP (read at KeldInit), and waits for it to be closed; nothing

@@ -9,6 +9,7 @@
 #ifndef KELD_OS_SHELLFOLDER_H
 #define KELD_OS_SHELLFOLDER_H
 
+#include <OstrelKeld/classlib/String.h>
 #include <OstrelKeld/classlib/WinTypes.h>
 
 #ifdef _WIN32
@@ -31,5 +32,9 @@ extern "C" BOOL KeldSHGetSpecialFolderPathA(HWND owner, char* path, int csidl, B
 // FALSE on failure, with path left empty.
 extern "C" BOOL SHGetSpecialFolderPathA(HWND owner, char* path, int csidl, BOOL create);
 #endif
+
+// The folder of a shell folder id (CSIDL_*), created when missing; empty when the
+// shell does not know it.
+CString ShellFolderBase(int csidl);
 
 #endif

@@ -5,7 +5,7 @@
 
 #include "TempTree.h"
 
-#include "module/KeldModuleApp.h"
+#include "diag/Trace.h"
 #include "platform/os/OsVersion.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +18,10 @@ class TracedTree : public ::testing::Test {
 protected:
   void SetUp() override {
     m_umask = umask(022);
-    KeldApp().m_strAppName = "Tracer";
-    KeldApp().m_debugMode = dmFile;
+    keld::SetTraceTarget("Tracer", dmFile);
   }
   void TearDown() override {
-    KeldApp().m_debugMode = dmOff;
-    KeldApp().m_strAppName.Empty();
+    keld::SetTraceTarget("", dmOff);
     SetVersionExForTesting(nullptr);
     umask(m_umask);
   }

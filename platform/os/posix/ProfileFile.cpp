@@ -182,12 +182,14 @@ void SettleInPlaceRead(const ProfilePathParts& name, int fd, struct stat st, std
         ::flock(dir.Get(), LOCK_UN);
         st = {};  // read again whatever the recovery left
       } else {
+        // A whole journal holds the text from before the write under way. One
+        // still being written means the file was not touched yet: what was read
+        // stands, unless the file changed since (checked below).
         std::string old;
         if (ReadValidProfileJournal(dir.Get(), name.base, st, old)) {
           bytes.swap(old);
           return;
         }
-        // A journal still being written: the file was not touched yet.
       }
     }
     if (::fstat(fd, &now) != 0 || SameContent(now, st)) return;

@@ -2,6 +2,7 @@
 
 #include "platform/os/LastError.h"
 #include "platform/os/posix/ErrnoMapping.h"
+#include "platform/os/posix/Fd.h"
 #include "platform/os/SharedAccessMode.h"
 
 #include <dirent.h>
@@ -37,21 +38,6 @@ int SystemRename(int fromDir, const char* from, int toDir, const char* to, unsig
 
 int (*g_rename)(int, const char*, int, const char*, unsigned) = SystemRename;
 
-class Descriptor {
-public:
-  explicit Descriptor(int fd = -1) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return m_fd; }
-  bool ok() const { return m_fd >= 0; }
-
-private:
-  int m_fd;
-};
-
 struct Mover {
   const FolderMoveOptions& options;
   int error = 0;       // errno of the first failed step
@@ -85,10 +71,10 @@ struct Mover {
   // now stands at its name is judged only when it is the file moved.
   void ShareMovedFile(int toDir, const char* name, const struct stat& moved, const std::string& path) {
     if (!options.shareMoved) return;
-    Descriptor fd(openat(toDir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    CFd fd(openat(toDir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat now {};
-    if (!fd.ok() || fstat(fd.get(), &now) != 0 || now.st_dev != moved.st_dev || now.st_ino != moved.st_ino) return;
-    ShareFile(fd.get(), now, path);
+    if (!fd.Valid() || fstat(fd.Get(), &now) != 0 || now.st_dev != moved.st_dev || now.st_ino != moved.st_ino) return;
+    ShareFile(fd.Get(), now, path);
   }
 
   void MoveEntries(int fromDir, int toDir, const std::string& toPath, int depth);
@@ -164,9 +150,9 @@ void Mover::MoveFile(int fromDir, int toDir, const char* name, const struct stat
 // under its own name only where that is free, then the source removed, if what
 // stands at its name is still the file copied.
 void Mover::CopyAcross(int fromDir, int toDir, const char* name, const struct stat& info, const std::string& path) {
-  Descriptor in(openat(fromDir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  CFd in(openat(fromDir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat opened {};
-  if (!in.ok() || fstat(in.get(), &opened) != 0) {
+  if (!in.Valid() || fstat(in.Get(), &opened) != 0) {
     if (errno != ENOENT) Failed(errno);
     return;
   }
@@ -177,25 +163,25 @@ void Mover::CopyAcross(int fromDir, int toDir, const char* name, const struct st
     return;
   }
   std::string temporary = TemporaryName(name);
-  Descriptor out(openat(toDir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  bool ok = out.ok();
+  CFd out(openat(toDir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  bool ok = out.Valid();
   char buffer[65536];
   while (ok) {
-    ssize_t n = read(in.get(), buffer, sizeof buffer);
+    ssize_t n = read(in.Get(), buffer, sizeof buffer);
     if (n == 0) break;
-    ok = n > 0 && write(out.get(), buffer, static_cast<size_t>(n)) == n;
+    ok = n > 0 && write(out.Get(), buffer, static_cast<size_t>(n)) == n;
   }
   if (ok) {
-    if (fchown(out.get(), opened.st_uid, opened.st_gid) != 0) {
+    if (fchown(out.Get(), opened.st_uid, opened.st_gid) != 0) {
       // Only root may give the file its owner back; it stays the mover's.
     }
     // Never a set-id bit: a copy the mover could not give back to its owner would
     // be the mover's program.
-    ok = fchmod(out.get(), opened.st_mode & 0777) == 0 && fsync(out.get()) == 0;
+    ok = fchmod(out.Get(), opened.st_mode & 0777) == 0 && fsync(out.Get()) == 0;
   }
   int error = errno;
   if (!ok) {
-    if (out.ok()) unlinkat(toDir, temporary.c_str(), 0);
+    if (out.Valid()) unlinkat(toDir, temporary.c_str(), 0);
     Failed(error);
     return;
   }
@@ -205,7 +191,7 @@ void Mover::CopyAcross(int fromDir, int toDir, const char* name, const struct st
     if (error == EEXIST) clash = true; else Failed(error);
     return;
   }
-  ShareFile(out.get(), opened, path);
+  ShareFile(out.Get(), opened, path);
   struct stat now {};
   if (fstatat(fromDir, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == opened.st_ino &&
       now.st_dev == opened.st_dev && unlinkat(fromDir, name, 0) != 0)
@@ -246,16 +232,16 @@ int Mover::OpenOrMakeFolder(int parent, const char* name, const std::string& pat
 }
 
 void Mover::MoveFolder(int fromDir, int toDir, const char* name, const std::string& path, int depth) {
-  Descriptor from(openat(fromDir, name, kDirFlags));
+  CFd from(openat(fromDir, name, kDirFlags));
   struct stat info {};
-  if (!from.ok() || fstat(from.get(), &info) != 0) {
+  if (!from.Valid() || fstat(from.Get(), &info) != 0) {
     if (errno == ELOOP || errno == ENOTDIR) link = true;  // swapped since it was examined
     else if (errno != ENOENT) Failed(errno);
     return;
   }
-  Descriptor to(OpenOrMakeFolder(toDir, name, path, info.st_mode & 07777));
-  if (!to.ok()) return;
-  MoveEntries(from.get(), to.get(), path, depth);
+  CFd to(OpenOrMakeFolder(toDir, name, path, info.st_mode & 07777));
+  if (!to.Valid()) return;
+  MoveEntries(from.Get(), to.Get(), path, depth);
   if (unlinkat(fromDir, name, AT_REMOVEDIR) != 0 && errno != ENOENT && errno != ENOTEMPTY && errno != EEXIST &&
       errno != ENOTDIR)
     Failed(errno);
@@ -313,29 +299,29 @@ FolderMoveResult MoveFolderContents(const char* fromPath, const char* toPath, co
   std::string from = Trimmed(fromPath), to = Trimmed(toPath);
   if (from.empty() || to.empty()) return Result(ERROR_INVALID_PARAMETER, true);
   std::string fromName, toName;
-  Descriptor fromParent(OpenParent(from, fromName));
-  if (!fromParent.ok()) return Result(static_cast<int>(Win32ErrorFromErrno(errno)), true);
+  CFd fromParent(OpenParent(from, fromName));
+  if (!fromParent.Valid()) return Result(static_cast<int>(Win32ErrorFromErrno(errno)), true);
   // The source itself is never a link: one swapped in for it fails the open.
-  Descriptor source(openat(fromParent.get(), fromName.c_str(), kDirFlags));
-  if (!source.ok()) {
+  CFd source(openat(fromParent.Get(), fromName.c_str(), kDirFlags));
+  if (!source.Valid()) {
     int error = errno;
     struct stat entry {};
-    if (error == ENOTDIR && fstatat(fromParent.get(), fromName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (error == ENOTDIR && fstatat(fromParent.Get(), fromName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISLNK(entry.st_mode))
       error = ELOOP;  // told apart from a file
     return Result(static_cast<int>(Win32ErrorFromErrno(error)), true);
   }
-  Descriptor toParent(OpenParent(to, toName));
-  if (!toParent.ok()) return Result(static_cast<int>(Win32ErrorFromErrno(errno)), true);
+  CFd toParent(OpenParent(to, toName));
+  if (!toParent.Valid()) return Result(static_cast<int>(Win32ErrorFromErrno(errno)), true);
 
   Mover mover{options};
   struct stat info {};
-  fstat(source.get(), &info);
-  Descriptor target(mover.OpenOrMakeFolder(toParent.get(), toName.c_str(), to, info.st_mode & 07777));
-  if (target.ok()) {
-    mover.MoveEntries(source.get(), target.get(), to, 0);
+  fstat(source.Get(), &info);
+  CFd target(mover.OpenOrMakeFolder(toParent.Get(), toName.c_str(), to, info.st_mode & 07777));
+  if (target.Valid()) {
+    mover.MoveEntries(source.Get(), target.Get(), to, 0);
     // Removes the source only when it is empty; a link put in its place is not a folder.
-    if (unlinkat(fromParent.get(), fromName.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT &&
+    if (unlinkat(fromParent.Get(), fromName.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT &&
         errno != ENOTEMPTY && errno != EEXIST && errno != ENOTDIR)
       mover.Failed(errno);
   }
@@ -344,7 +330,7 @@ FolderMoveResult MoveFolderContents(const char* fromPath, const char* toPath, co
   FolderMoveResult result =
       Result(mover.clash ? ERROR_ALREADY_EXISTS : mover.link ? ERROR_CANT_RESOLVE_FILENAME : ERROR_ACCESS_DENIED,
              false);
-  if (options.leftoverName) result.leftover = SetAside(fromParent.get(), fromName, source.get(), from, options.leftoverName);
+  if (options.leftoverName) result.leftover = SetAside(fromParent.Get(), fromName, source.Get(), from, options.leftoverName);
   return result;
 }
 

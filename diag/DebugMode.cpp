@@ -1,4 +1,4 @@
-#include "module/DebugMode.h"
+#include "diag/DebugMode.h"
 
 DebugMode DebugModeFromSetting(const CString& value) {
   if (value.Find("POPUPPLUSFILE") >= 0) return dmPopupPlusFile;

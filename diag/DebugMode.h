@@ -1,6 +1,6 @@
 // The trace switches of the running application.
-#ifndef KELD_MODULE_DEBUGMODE_H
-#define KELD_MODULE_DEBUGMODE_H
+#ifndef KELD_DIAG_DEBUGMODE_H
+#define KELD_DIAG_DEBUGMODE_H
 
 #include <OstrelKeld/classlib/String.h>
 
