@@ -14,9 +14,25 @@ exported_names() {
     *.dll|*.DLL)
       "$1" -p "$2" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\t\[ *[0-9]*\] //p' | c++filt ;;
     *)
-      "$1" -D --defined-only -C "$2" | cut -d' ' -f3- ;;
+      "$1" -D --defined-only -C "$2" | grep -v ' A ' | cut -d' ' -f3- | sed 's/@@*[A-Za-z0-9_.]*$//' ;;
   esac
 }
+
+# An ELF library keeps all it exports in one version node of its series.
+case $library in
+  *.dll|*.DLL) ;;
+  *)
+    nodes=$("$tool" -D --defined-only "$library" | sed -n 's/^.*@@*\([A-Za-z0-9_.]*\)$/\1/p' | sort -u)
+    unversioned=$("$tool" -D --defined-only "$library" | grep -v " A " | grep -vc "@" || true)
+    if [ "$unversioned" != 0 ] || [ "$(printf '%s\n' "$nodes" | grep -c .)" != 1 ]; then
+      echo "export test: $library exports $unversioned symbols without a version and these nodes:" $nodes >&2
+      exit 1
+    fi
+    case $nodes in
+      OSTRELKELD_[0-9]*) ;;
+      *) echo "export test: $library's version node is $nodes, not OSTRELKELD_<series>" >&2; exit 1 ;;
+    esac ;;
+esac
 
 symbols=$(exported_names "$tool" "$library")
 [ -n "$symbols" ] || { echo "export test: no symbols in $library" >&2; exit 1; }
@@ -59,6 +75,17 @@ other=$(mktemp)
 trap 'rm -f "$other"' EXIT
 exported_names "$4" "$5" | members > "$other"
 this=$(printf '%s\n' "$symbols" | members)
+# A DLL exports the whole of a marked class, private members too; the ELF library
+# keeps those inside (its version script), so what it has only as a local symbol
+# is no difference.
+case $library in
+  *.dll|*.DLL)
+    inside=$(mktemp)
+    trap 'rm -f "$other" "$inside"' EXIT
+    "$4" -C --defined-only "$5" | awk '$2 ~ /^[tTdDbBrR]$/' | cut -d' ' -f3- | members |
+      grep -vxF -f "$other" > "$inside" || true
+    this=$(printf '%s\n' "$this" | grep -vxF -f "$inside" || true) ;;
+esac
 difference=$(printf '%s\n' "$this" | diff - "$other" || true)
 if [ -n "$difference" ]; then
   echo "export test: $library and $5 differ (< only in the first, > only in the second):" >&2
