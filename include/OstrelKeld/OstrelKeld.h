@@ -6,6 +6,7 @@
 #include <OstrelKeld/KeldModule.h>
 #include <OstrelKeld/LastError.h>
 #include <OstrelKeld/Program.h>
+#include <OstrelKeld/classlib/WinApp.h>
 #include <OstrelKeld/gui/GdiObject.h>
 
 #endif
