@@ -8,5 +8,6 @@
 #include <OstrelKeld/Program.h>
 #include <OstrelKeld/classlib/WinApp.h>
 #include <OstrelKeld/gui/GdiObject.h>
+#include <OstrelKeld/gui/HostWindow.h>
 
 #endif

@@ -64,10 +64,11 @@ echo "export test: $(printf '%s\n' "$symbols" | wc -l) symbols, all allowed"
 # Classes (from their tables and type information) and members by name: the
 # system's headers name the ANSI forms of some members (LoadBitmap is LoadBitmapA),
 # standard-library instances and the linker's markers differ by toolchain, and the
-# last-error pair is the library's on Linux, kernel32's on Windows.
+# last-error pair is the library's on Linux, kernel32's on Windows; an X11 window's
+# handle is Linux's alone.
 members() {
   sed -e '/^std::/d' -e '/^__odr_asan/d' -e '/^__bss_start$/d' -e '/^_edata$/d' -e '/^_end$/d' \
-      -e '/^GetLastError$/d' -e '/^SetLastError$/d' \
+      -e '/^GetLastError$/d' -e '/^SetLastError$/d' -e '/^KeldHwndFromX11Window$/d' \
       -e 's/^\(typeinfo name for\|typeinfo for\|vtable for\) \(.*\)$/class \2/' \
       -e 's/(.*$//' -e 's/^\(.*::\(LoadBitmap\|CreateFontIndirect\|GetObject\)\)A$/\1/' | sort -u
 }
