@@ -68,7 +68,7 @@ echo "export test: $(printf '%s\n' "$symbols" | wc -l) symbols, all allowed"
 # handle is Linux's alone.
 members() {
   sed -e '/^std::/d' -e '/^__odr_asan/d' -e '/^__bss_start$/d' -e '/^_edata$/d' -e '/^_end$/d' \
-      -e '/^GetLastError$/d' -e '/^SetLastError$/d' -e '/^KeldHwndFromX11Window$/d' \
+      -e '/^GetLastError$/d' -e '/^SetLastError$/d' -e '/^KeldHwndFromX11Window(/d' \
       -e 's/^\(typeinfo name for\|typeinfo for\|vtable for\) \(.*\)$/class \2/' \
       -e 's/(.*$//' -e 's/^\(.*::\(LoadBitmap\|CreateFontIndirect\|GetObject\)\)A$/\1/' | sort -u
 }
