@@ -10,7 +10,8 @@ using namespace keld::gui;
 
 HWND KeldHwndFromX11Window(unsigned long window) {
   if (window == 0) return nullptr;
-  static std::map<unsigned long, HWND> known;
+  // The handles live as long as the process: never destroyed, not even at exit.
+  static auto& known = *new std::map<unsigned long, HWND>;
   auto found = known.find(window);
   if (found != known.end() && g_live.count(found->second)) return found->second;
   HWND hwnd = new HWND__;
