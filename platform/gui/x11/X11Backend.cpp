@@ -224,7 +224,12 @@ public:
   }
 
   void DestroyNative(NativeWindow* n) override {
-    if (!n || n->foreign) return;
+    if (!n) return;
+    // Another program's window is its own: only our record of it goes.
+    if (n->foreign) {
+      delete n;
+      return;
+    }
     m_windows.erase(n->window);
     XFreeGC(m_display, n->gc);
     XDestroyWindow(m_display, n->window);
