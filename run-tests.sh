@@ -19,6 +19,8 @@ if [[ "$preset" == windows ]]; then
   rm -rf build-windows/wineprefix-display build-windows/wineprefix-display.lock build-windows/wineprefix-display.log
   # And the ui suites' (they set its screen resolution).
   rm -rf build-windows/wineprefix-ui build-windows/wineprefix-ui.lock build-windows/wineprefix-ui.log
+  # And the owned about box's.
+  rm -rf build-windows/wineprefix-owned build-windows/wineprefix-owned.lock build-windows/wineprefix-owned.log
   # So is keldhost.exe's on-screen test's.
   rm -rf build-windows/wineprefix-keldhost build-windows/wineprefix-keldhost.lock build-windows/wineprefix-keldhost.log
   tools/install-deps.sh windows

@@ -8,7 +8,7 @@ set(KELD_PUBLIC_CLASSLIB_HEADERS
   String.h StringArray.h TypedPtrArray.h WinApp.h WinTypes.h)
 list(TRANSFORM KELD_PUBLIC_CLASSLIB_HEADERS PREPEND "${PROJECT_SOURCE_DIR}/platform/classlib/")
 # The window-system headers they stand on.
-set(KELD_PUBLIC_GUI_HEADERS GdiObject.h)
+set(KELD_PUBLIC_GUI_HEADERS GdiObject.h HostWindow.h)
 list(TRANSFORM KELD_PUBLIC_GUI_HEADERS PREPEND "${PROJECT_SOURCE_DIR}/platform/gui/")
 
 set_property(TARGET keldhost PROPERTY INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")

@@ -44,5 +44,9 @@ add_test(NAME windows_silent_resolver
   COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/silent-resolver.sh" ${CMAKE_CROSSCOMPILING_EMULATOR}
           "$<TARGET_FILE:silent_resolver_tests>")
 set_tests_properties(windows_silent_resolver PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+# The public headers as a mingw host compiles them (WIN32_LEAN_AND_MEAN, %zu).
+add_test(NAME windows_host_headers
+  COMMAND sh "${PROJECT_SOURCE_DIR}/tests/e2e/host_headers_test.sh" "${CMAKE_CXX_COMPILER}"
+          "${PROJECT_SOURCE_DIR}/include" "${KELD_BUILD_INCLUDE}")
 # The system's suites, over the DLL and its pieces.
 include(tests/windows/system/WindowsSystemTests.cmake)

@@ -12,6 +12,8 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox x
 # The API reference (target docs, test api_reference).
 docs_packages=(doxygen)
 test_packages+=("${docs_packages[@]}")
+# The ABI check against the baseline (test abi_baseline, target abi-baseline).
+test_packages+=(abigail-tools)
 # The cross build for Windows and its run under Wine (GoogleTest built from sources).
 windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
   googletest)

@@ -6,6 +6,8 @@
 #include <OstrelKeld/KeldModule.h>
 #include <OstrelKeld/LastError.h>
 #include <OstrelKeld/Program.h>
+#include <OstrelKeld/classlib/WinApp.h>
 #include <OstrelKeld/gui/GdiObject.h>
+#include <OstrelKeld/gui/HostWindow.h>
 
 #endif

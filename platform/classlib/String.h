@@ -10,6 +10,21 @@
 #include <cstdarg>
 #include <string>
 
+// The library's strings are libstdc++'s C++11 std::string; a host built with the
+// old string ABI would link and then crash.
+#if defined(_GLIBCXX_USE_CXX11_ABI) && !_GLIBCXX_USE_CXX11_ABI
+#  error "OstrelKeld needs the C++11 string ABI of libstdc++: build without -D_GLIBCXX_USE_CXX11_ABI=0"
+#endif
+
+#if defined(__MINGW32__)
+/// Checks a printf format as the library formats it. The DLL formats with mingw's
+/// C99 printf (%zu, %lld) whatever the host's own stdio, so hosts are checked against that.
+#  define KELD_PRINTF_FORMAT(formatIndex, firstArgument) __attribute__((__format__(gnu_printf, formatIndex, firstArgument)))
+#else
+/// Checks a printf format as the library formats it (the C library's printf).
+#  define KELD_PRINTF_FORMAT(formatIndex, firstArgument) __attribute__((__format__(printf, formatIndex, firstArgument)))
+#endif
+
 /// The class library's string: bytes, passed by value, that never fail and never
 /// throw for an index or count out of range (they are clamped or ignored). Any
 /// thread may use a string it does not share; no KeldInit needed.
@@ -129,9 +144,9 @@ public:
 
   /// Replaces the text with format filled as C printf does; pass GetString()
   /// for a CString argument.
-  void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void Format(const char* format, ...) KELD_PRINTF_FORMAT(2, 3);
   /// Appends format filled as C printf does.
-  void AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void AppendFormat(const char* format, ...) KELD_PRINTF_FORMAT(2, 3);
   /// Format with a va_list.
   void FormatV(const char* format, va_list args);
   /// AppendFormat with a va_list.

@@ -13,18 +13,32 @@
 #  ifndef NOMINMAX
 #    define NOMINMAX
 #  endif
+// Only windows.h, so that a host's WIN32_LEAN_AND_MEAN holds (no OLE headers, no
+// "interface" macro).
 #  include <windows.h>
-// DATE, which windows.h leaves out under WIN32_LEAN_AND_MEAN.
-#  include <wtypes.h>
+/// An OLE Automation date: days since 30 December 1899. The SDK declares it in
+/// the OLE headers that WIN32_LEAN_AND_MEAN leaves out; the same declaration.
+typedef double DATE;
 // Win16 leftover: it would rename COleDateTime::GetCurrentTime to GetTickCount.
 #  undef GetCurrentTime
 #else
 #include <cstdint>
 
+#if defined(OSTRELKELD_BUILDING)
+// The library's own code: the SDK's BOOL.
+typedef int BOOL;
+#else
+/// A truth value: TRUE or FALSE. For hosts it is declared as <X11/Xmd.h> (which
+/// many X11 extension headers include) declares it, so that the two may be
+/// included in either order. The library's members return TRUE or FALSE only,
+/// which an int and this type carry alike; a host that keeps other values in a
+/// BOOL should use int.
+typedef unsigned char BOOL;
+#endif
+
 /// @name The SDK's basic types, with the SDK's sizes
 //@{
 /// As the Windows SDK declares the type of this name.
-typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
 typedef std::uint32_t DWORD;

@@ -26,7 +26,8 @@
 #define IDNO 7
 #endif
 
-// The button chosen: IDOK for an MB_OK box.
-AFX_EXT_API int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
+// The button chosen: IDOK for an MB_OK box. The library's own: no installed
+// header declares it, so it is not exported.
+int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -123,6 +124,9 @@ TEST(CString, FormatsWithPrintfSemantics) {
   EXPECT_EQ(s, "W0=46000 [x]");
   s.Format("%s", std::string(5000, 'q').c_str());
   EXPECT_EQ(s.GetLength(), 5000);
+  // C99 sizes, which the format check of a mingw host accepts as the DLL does.
+  s.Format("%zu of %lld", sizeof(std::uint32_t), 1LL << 40);
+  EXPECT_EQ(s, "4 of 1099511627776");
 }
 
 TEST(CString, ConcatenatesWithTextAndCharacters) {

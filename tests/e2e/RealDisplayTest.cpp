@@ -3,6 +3,7 @@
 // user should see and kept in the build folder; xdotool moves and clicks.
 #include "ChildProcess.h"
 #include "ScreenImage.h"
+#include "TempTree.h"
 #include "XvfbDisplay.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -248,6 +250,36 @@ TEST_F(RealDisplay, MessageBoxShowsTextIconAndOk) {
   EXPECT_GT(shot.Count(0, 0, 800, 600, Rgb(0, 0, 0)), 50);  // its text
   ASSERT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
   EXPECT_EQ(WaitChild(m_host, 10000), 1);  // IDOK
+  m_host = -1;
+}
+
+// A host's own X11 window owns the about box it shows: the window manager is
+// told the box is transient for the host's window.
+TEST_F(RealDisplay, AboutBoxIsOwnedByTheHostsOwnWindow) {
+  TempTree tree;
+  std::string out = Runs() + "/host.txt";
+  m_host = StartChild({OWNED_ABOUT_HOST}, out);
+  ASSERT_GT(m_host, 0);
+  std::string box;
+  for (int attempt = 0; attempt < 100 && box.empty(); ++attempt) {
+    ChildOutcome found = RunChild({"xdotool", "search", "--name", "^About Brakvell$"}, Runs());
+    if (found.exitCode == 0) box = found.out.substr(0, found.out.find('\n'));
+    else std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_FALSE(box.empty()) << "no about box";
+  std::string hostWindow;
+  std::getline(std::ifstream(out) >> std::ws, hostWindow);
+  ASSERT_EQ(hostWindow.rfind("0x", 0), 0u) << hostWindow;
+
+  ChildOutcome props = RunChild({"xprop", "-id", box, "WM_TRANSIENT_FOR"}, Runs());
+  EXPECT_NE(props.out.find("WM_TRANSIENT_FOR(WINDOW): window id # " + hostWindow), std::string::npos) << props.out;
+  // The host's window is still its own: mapped, and named as it named it.
+  ChildOutcome host = RunChild({"xwininfo", "-id", hostWindow}, Runs());
+  EXPECT_NE(host.out.find("\"Host Window\""), std::string::npos) << host.out;
+  EXPECT_NE(host.out.find("Map State: IsViewable"), std::string::npos) << host.out;
+
+  ASSERT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
+  EXPECT_EQ(WaitChild(m_host, 10000), 0);
   m_host = -1;
 }
 

@@ -14,9 +14,25 @@ exported_names() {
     *.dll|*.DLL)
       "$1" -p "$2" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | sed -n 's/^\t\[ *[0-9]*\] //p' | c++filt ;;
     *)
-      "$1" -D --defined-only -C "$2" | cut -d' ' -f3- ;;
+      "$1" -D --defined-only -C "$2" | grep -v ' A ' | cut -d' ' -f3- | sed 's/@@*[A-Za-z0-9_.]*$//' ;;
   esac
 }
+
+# An ELF library keeps all it exports in one version node of its series.
+case $library in
+  *.dll|*.DLL) ;;
+  *)
+    nodes=$("$tool" -D --defined-only "$library" | sed -n 's/^.*@@*\([A-Za-z0-9_.]*\)$/\1/p' | sort -u)
+    unversioned=$("$tool" -D --defined-only "$library" | grep -v " A " | grep -vc "@" || true)
+    if [ "$unversioned" != 0 ] || [ "$(printf '%s\n' "$nodes" | grep -c .)" != 1 ]; then
+      echo "export test: $library exports $unversioned symbols without a version and these nodes:" $nodes >&2
+      exit 1
+    fi
+    case $nodes in
+      OSTRELKELD_[0-9]*) ;;
+      *) echo "export test: $library's version node is $nodes, not OSTRELKELD_<series>" >&2; exit 1 ;;
+    esac ;;
+esac
 
 symbols=$(exported_names "$tool" "$library")
 [ -n "$symbols" ] || { echo "export test: no symbols in $library" >&2; exit 1; }
@@ -48,10 +64,11 @@ echo "export test: $(printf '%s\n' "$symbols" | wc -l) symbols, all allowed"
 # Classes (from their tables and type information) and members by name: the
 # system's headers name the ANSI forms of some members (LoadBitmap is LoadBitmapA),
 # standard-library instances and the linker's markers differ by toolchain, and the
-# last-error pair is the library's on Linux, kernel32's on Windows.
+# last-error pair is the library's on Linux, kernel32's on Windows; an X11 window's
+# handle is Linux's alone.
 members() {
   sed -e '/^std::/d' -e '/^__odr_asan/d' -e '/^__bss_start$/d' -e '/^_edata$/d' -e '/^_end$/d' \
-      -e '/^GetLastError$/d' -e '/^SetLastError$/d' \
+      -e '/^GetLastError$/d' -e '/^SetLastError$/d' -e '/^KeldHwndFromX11Window(/d' \
       -e 's/^\(typeinfo name for\|typeinfo for\|vtable for\) \(.*\)$/class \2/' \
       -e 's/(.*$//' -e 's/^\(.*::\(LoadBitmap\|CreateFontIndirect\|GetObject\)\)A$/\1/' | sort -u
 }
@@ -59,6 +76,17 @@ other=$(mktemp)
 trap 'rm -f "$other"' EXIT
 exported_names "$4" "$5" | members > "$other"
 this=$(printf '%s\n' "$symbols" | members)
+# A DLL exports the whole of a marked class, private members too; the ELF library
+# keeps those inside (its version script), so what it has only as a local symbol
+# is no difference.
+case $library in
+  *.dll|*.DLL)
+    inside=$(mktemp)
+    trap 'rm -f "$other" "$inside"' EXIT
+    "$4" -C --defined-only "$5" | awk '$2 ~ /^[tTdDbBrR]$/' | cut -d' ' -f3- | members |
+      grep -vxF -f "$other" > "$inside" || true
+    this=$(printf '%s\n' "$this" | grep -vxF -f "$inside" || true) ;;
+esac
 difference=$(printf '%s\n' "$this" | diff - "$other" || true)
 if [ -n "$difference" ]; then
   echo "export test: $library and $5 differ (< only in the first, > only in the second):" >&2

@@ -46,8 +46,10 @@ expect "$out" "library version: $version"
 # Through pkg-config; the prefix is wherever the .pc file lies.
 pcdir=$(dirname "$(find "$prefix" -name OstrelKeld.pc | head -n 1)")
 flags=$(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs OstrelKeld) || fail "pkg-config does not know OstrelKeld"
+case $flags in *-std=*) fail "pkg-config sets the host's language standard: $flags" ;; esac
+# The host chooses its standard; the headers need C++11.
 # shellcheck disable=SC2086
-"$cxx" $cxxflags "$host/main.cpp" -o "$work/pc-host" $flags -Wl,-rpath,"$libdir" ||
+"$cxx" $cxxflags -std=c++11 "$host/main.cpp" -o "$work/pc-host" $flags -Wl,-rpath,"$libdir" ||
   fail "host build with pkg-config failed"
 out=$("$work/pc-host") || fail "pkg-config host exited $?"
 expect "$out" "application: Brakvell"

@@ -22,6 +22,9 @@ NativeWindow* HeadlessBackend::CreateNative(const NativeWindowInfo& info) {
   return n;
 }
 
+// Not one of this process's windows: not counted.
+NativeWindow* HeadlessBackend::ForeignNative(std::uintptr_t) { return new NativeWindow{NativeWindowInfo{}, ""}; }
+
 void HeadlessBackend::SetNativeTitle(NativeWindow* window, const char* utf8) {
   if (!window) return;
   window->title = utf8 ? utf8 : "";

@@ -19,6 +19,7 @@ public:
   std::vector<CRect> Monitors() override { return m_monitors; }
   std::uint64_t NowMs() override { return m_now; }
   NativeWindow* CreateNative(const NativeWindowInfo& info) override;
+  NativeWindow* ForeignNative(std::uintptr_t id) override;
   void SetNativeTitle(NativeWindow* window, const char* utf8) override;
   void SetNativeKind(NativeWindow* window, WindowKind kind) override;
   void DestroyNative(NativeWindow* window) override;

@@ -56,6 +56,10 @@ public:
   virtual std::uint64_t NowMs() = 0;
 
   virtual NativeWindow* CreateNative(const NativeWindowInfo& info) = 0;
+  // A top-level window of another program (a host's own), by its native id: an
+  // owner for ours. It is never drawn, moved, shown or destroyed here, and its
+  // record lives as long as the process.
+  virtual NativeWindow* ForeignNative(std::uintptr_t id) = 0;
   virtual void SetNativeTitle(NativeWindow* window, const char* utf8) = 0;
   // Changes the kind of a window not shown yet.
   virtual void SetNativeKind(NativeWindow* window, WindowKind kind) = 0;

@@ -43,6 +43,7 @@ struct NativeWindow {
   bool wantsFocus = false;  // to be given the keyboard once mapped, without a window manager
   bool reparented = false;  // in a window manager's frame
   int pendingMoves = 0;     // our moves whose ConfigureNotify has not come yet
+  bool foreign = false;     // another program's window, known only as an owner
 };
 
 namespace {
@@ -201,8 +202,15 @@ public:
     XFree(size);
   }
 
+  NativeWindow* ForeignNative(std::uintptr_t id) override {
+    auto* n = new NativeWindow;
+    n->window = static_cast<Window>(id);
+    n->foreign = true;
+    return n;
+  }
+
   void SetNativeTitle(NativeWindow* n, const char* utf8) override {
-    if (!n) return;
+    if (!n || n->foreign) return;
     std::string title = utf8 ? utf8 : "";
     XChangeProperty(m_display, n->window, m_netWmName, m_utf8, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
@@ -213,7 +221,7 @@ public:
   }
 
   void SetNativeKind(NativeWindow* n, WindowKind kind) override {
-    if (!n) return;
+    if (!n || n->foreign) return;
     Atom type = kind == WindowKind::Dialog    ? m_typeDialog
                 : kind == WindowKind::Splash  ? m_typeSplash
                 : kind == WindowKind::Tooltip ? m_typeTooltip
@@ -242,6 +250,11 @@ public:
 
   void DestroyNative(NativeWindow* n) override {
     if (!n) return;
+    // Another program's window is its own: only our record of it goes.
+    if (n->foreign) {
+      delete n;
+      return;
+    }
     m_windows.erase(n->window);
     XFreeGC(m_display, n->gc);
     XDestroyWindow(m_display, n->window);
@@ -250,7 +263,7 @@ public:
   }
 
   void MoveNative(NativeWindow* n, const CRect& r) override {
-    if (!n) return;
+    if (!n || n->foreign) return;
     if (r.Size() != n->rect.Size()) SetSizeHints(n->window, r);
     if (r != n->rect) ++n->pendingMoves;
     n->rect = r;
@@ -261,7 +274,7 @@ public:
   }
 
   void ShowNative(NativeWindow* n, bool show, bool takeFocus) override {
-    if (!n) return;
+    if (!n || n->foreign) return;
     if (show) {
       XMapRaised(m_display, n->window);
       // A window manager gives a new window the keyboard; without one, it is
@@ -275,7 +288,7 @@ public:
 
   void Present(NativeWindow* n, Surface* surface) override {
     cairo_surface_t* frame = CairoSurfaceOf(surface);
-    if (!n || !frame) return;
+    if (!n || n->foreign || !frame) return;
     cairo_surface_flush(frame);
     int w = cairo_image_surface_get_width(frame);
     int h = cairo_image_surface_get_height(frame);
@@ -328,7 +341,7 @@ public:
   }
 
   void GrabPointer(NativeWindow* n) override {
-    if (!n) return;
+    if (!n || n->foreign) return;
     XGrabPointer(m_display, n->window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                  GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
     XFlush(m_display);
@@ -340,7 +353,7 @@ public:
   }
 
   void SetPointerShape(NativeWindow* n, PointerShape shape) override {
-    if (!n) return;
+    if (!n || n->foreign) return;
     XDefineCursor(m_display, n->window, shape == PointerShape::Hand ? m_hand : m_arrow);
     XFlush(m_display);
   }

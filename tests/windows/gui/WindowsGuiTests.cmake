@@ -15,4 +15,14 @@ add_test(NAME gui_real_window_tests
   COMMAND "${PROJECT_SOURCE_DIR}/tools/wine-xvfb-run.sh" "${KELD_WINEPREFIX}-display"
           $<TARGET_FILE:gui_real_window_tests>)
 set_tests_properties(gui_real_window_tests PROPERTIES TIMEOUT 180)
+# A host's own window owns the about box: the DLL as a host links it, beside it,
+# in a prefix of its own.
+add_executable(owned_about_box_host tests/windows/gui/OwnedAboutBoxHost.cpp)
+target_link_libraries(owned_about_box_host PRIVATE OstrelKeld)
+keld_set_warnings(owned_about_box_host)
+set_target_properties(owned_about_box_host PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+add_test(NAME windows_owned_about_box
+  COMMAND "${PROJECT_SOURCE_DIR}/tools/wine-xvfb-run.sh" "${KELD_WINEPREFIX}-owned"
+          $<TARGET_FILE:owned_about_box_host>)
+set_tests_properties(windows_owned_about_box PROPERTIES TIMEOUT 180)
 include(tests/windows/gui/WindowsUiSuites.cmake)

@@ -1,0 +1,23 @@
+// A host's own X11 window in the window tree: a top-level handle with no class
+// of ours, whose native window the backend only names as an owner.
+#include "platform/gui/HostWindow.h"
+
+#include "platform/gui/standin/WndInternal.h"
+
+#include <map>
+
+using namespace keld::gui;
+
+HWND KeldHwndFromX11Window(unsigned long window) {
+  if (window == 0) return nullptr;
+  // The handles live as long as the process: never destroyed, not even at exit.
+  static auto& known = *new std::map<unsigned long, HWND>;
+  auto found = known.find(window);
+  if (found != known.end() && g_live.count(found->second)) return found->second;
+  HWND hwnd = new HWND__;
+  hwnd->className = "#host";
+  hwnd->native = CurrentBackend().ForeignNative(window);
+  g_live.insert(hwnd);
+  known[window] = hwnd;
+  return hwnd;
+}
