@@ -46,3 +46,5 @@ add_test(NAME windows_silent_resolver
 set_tests_properties(windows_silent_resolver PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
 # The system's suites, over the DLL and its pieces.
 include(tests/windows/system/WindowsSystemTests.cmake)
+# The SDK and the installer, each into a place of its own.
+include(tests/windows/install/WindowsInstallTests.cmake)

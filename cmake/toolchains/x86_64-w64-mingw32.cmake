@@ -14,6 +14,9 @@ set(CMAKE_RANLIB ${KELD_MINGW_TRIPLE}-gcc-ranlib-posix CACHE FILEPATH "")
 # Libraries and headers of the target come from the mingw sysroot only; programs
 # (code generators, tools run during the build) from the build machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${KELD_MINGW_TRIPLE})
+# A host's own prefixes of Windows packages (an installed OstrelKeld SDK) are target
+# roots as well; else find_package would look for them inside the sysroot only.
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
