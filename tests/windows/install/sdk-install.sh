@@ -14,6 +14,7 @@ fail() { echo "sdk install test: $*" >&2; exit 1; }
 expect() {  # expect OUTPUT LINE
   printf '%s\n' "$1" | tr -d '\r' | grep -qxF "$2" || { printf '%s\n' "$1" >&2; fail "missing line: $2"; }
 }
+source "$(dirname "$0")/cmake-host.sh"
 # What the host's start-up writes stays in the test's own tree.
 mkdir -p "$work/appdata" "$work/common" "$work/documents"
 export KELD_COMMON_APPDATA="Z:$work/appdata" KELD_COMMON_FILES="Z:$work/common" KELD_DOCUMENTS="Z:$work/documents"
@@ -33,14 +34,7 @@ DESTDIR="$work/linux" cmake --install "$linux_build" --prefix /sdk >"$work/linux
 diff -u "$work/linux-headers" "$work/windows-headers" >&2 || fail "the headers differ from the Linux install's"
 
 # Through find_package, with the host's own version resource; the DLL on PATH.
-cmake -S "$host" -B "$work/cmake-host" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix" \
-  >"$work/cmake.log" 2>&1 || { cat "$work/cmake.log" >&2; fail "host configure failed"; }
-cmake --build "$work/cmake-host" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; fail "host build failed"; }
-[[ ! -e "$work/cmake-host/OstrelKeld.dll" ]] || fail "the DLL was copied beside the host"
-out=$(WINEPATH="Z:$prefix/bin" "$wine_run" "$work/cmake-host/keld_e2e_host.exe") || fail "host exited $?"
-expect "$out" "application: Brakvell"
-expect "$out" "host version: 3.4.5.6"
-expect "$out" "library version: $version"
+cmake_host "$prefix" "Z:$prefix/bin" "$wine_run"
 
 # Through pkg-config; the DLL beside the program.
 pc() { PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" pkg-config "$@" OstrelKeld; }
