@@ -6,6 +6,7 @@
 # then the peak memory of each profile function on files just under the size cap.
 #   bench/run-all.sh [PROCESSES] [REPETITIONS]        (3 and 7 unless given)
 # KELD_BENCH_MIN_TIME sets the seconds of each repetition (0.2 unless set).
+# Last, keldhost.exe info against an empty program under Wine (bench/windows-startup.sh).
 set -eu
 processes=${1:-3}
 repetitions=${2:-7}
@@ -83,3 +84,11 @@ for program in $memory_programs; do
   echo
   "$build/bench/$program"
 done
+
+# The Windows build's start under Wine, when that build is configured.
+echo
+if [ -f "$source/build-windows/CMakeCache.txt" ]; then
+  "$source/bench/windows-startup.sh"
+else
+  echo "keldhost.exe info / empty: n/a (cmake --preset windows first)"
+fi

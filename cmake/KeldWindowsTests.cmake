@@ -48,3 +48,4 @@ set_tests_properties(windows_silent_resolver PROPERTIES TIMEOUT 90 SKIP_RETURN_C
 include(tests/windows/system/WindowsSystemTests.cmake)
 # The SDK and the installer, each into a place of its own.
 include(tests/windows/install/WindowsInstallTests.cmake)
+include(bench/windows/StartupBenchmark.cmake)

@@ -24,9 +24,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # -static makes the driver pick libgcc, libstdc++ and libwinpthread archives; the
 # system DLLs (kernel32, msvcrt, ...) are import libraries and stay dynamic.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+# Sections start on a page of the file, so that Wine maps an image instead of reading
+# it whole at every start (debug information included): a build with it starts as
+# quickly as a stripped one.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--file-alignment=4096")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--file-alignment=4096")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -Wl,--file-alignment=4096")
 
 # Tests and try_run programs run under Wine, in a prefix private to the build folder
 # (made by the first program that runs; a fresh one takes some seconds).
