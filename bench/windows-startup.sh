@@ -25,8 +25,11 @@ runs, wine, keldhost, empty = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.ar
 commands = {"keldhost.exe info": [wine, keldhost, "info"], "empty program": [wine, empty]}
 
 def wall(command):
+    # Its output read through a pipe, as a script reads it. (To a console or NUL,
+    # which Wine's C runtime takes for a terminal, every character is a write of
+    # its own.)
     start = time.monotonic()
-    subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     return time.monotonic() - start
 
 for command in commands.values():  # warm-up, not counted
