@@ -28,10 +28,11 @@ if [[ "$preset" == windows ]]; then
   # The second user's folder and prefix (tools/run-as-user.sh), afresh too.
   rm -rf build-windows/as-user-65534
   # The settings interchange test reads and writes with the Linux build's helper too,
-  # and the DLL's exports are held against the Linux library's.
+  # the DLL's exports are held against the Linux library's, and the SDK's headers
+  # against the Linux install's.
   tools/install-deps.sh test
   cmake --preset default >/dev/null
-  cmake --build --preset default --target keld_profile_writer keld_link_swapper OstrelKeld
+  cmake --build --preset default --target keld_profile_writer keld_link_swapper OstrelKeld keldhost
 else
   tools/install-deps.sh test
 fi

@@ -8,6 +8,7 @@
 # KELD_BENCH_MIN_TIME sets the seconds of each repetition (0.2 unless set).
 # Where the Windows cross build can be made (mingw-w64 and Wine), the engine is also
 # held against Wine's own profile functions (build-windows/, a Wine prefix of its own).
+# Last, keldhost.exe info against an empty program under Wine (bench/windows-startup.sh).
 set -eu
 processes=${1:-3}
 repetitions=${2:-7}
@@ -105,3 +106,11 @@ for program in $memory_programs; do
   echo
   "$build/bench/$program"
 done
+
+# The Windows build's start under Wine, when that build is configured.
+echo
+if [ -f "$source/build-windows/CMakeCache.txt" ]; then
+  "$source/bench/windows-startup.sh"
+else
+  echo "keldhost.exe info / empty: n/a (cmake --preset windows first)"
+fi

@@ -52,10 +52,20 @@ install(FILES "${PROJECT_SOURCE_DIR}/docs/man/keldhost.1" DESTINATION ${CMAKE_IN
 # Hosts stamp their own product version with the same function.
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/KeldVersionInfo.cmake" DESTINATION ${KELD_CMAKE_DIR})
 
-# What follows is the Linux machine's: its shared folders and its package.
+# The package's maker and summary, the same for the .deb and the Windows installer.
+set(CPACK_PACKAGE_NAME ostrelkeld)
+set(CPACK_PACKAGE_VENDOR "VORN Ostrel Redevizedo Inc")
+set(CPACK_PACKAGE_CONTACT "OstrelKeld maintainers <keld@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shared services library of the Vorn family of engineering programs")
+set(CPACK_STRIP_FILES ON)
+
+# Windows: an installer that makes the shared folders, and a ZIP of the same files.
 if(WIN32)
+  include(KeldWindowsInstaller)
   return()
 endif()
+
+# What follows is the Linux machine's: its shared folders and its package.
 
 # The shared folders every user's first family program needs, which only root can
 # make under /var/lib and /opt: a systemd-tmpfiles entry (applied at every boot,
@@ -81,14 +91,9 @@ ${keld_report}${keld_error}")
 endif()
 
 # A Debian package of all of it: cpack -G DEB in the build folder.
-set(CPACK_PACKAGE_NAME ostrelkeld)
-set(CPACK_PACKAGE_VENDOR "VORN Ostrel Redevizedo Inc")
-set(CPACK_PACKAGE_CONTACT "OstrelKeld maintainers <keld@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Shared services library of the Vorn family of engineering programs")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)  # and the ldconfig trigger
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_LIST_DIR}/debian/postinst")

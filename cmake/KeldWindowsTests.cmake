@@ -50,3 +50,6 @@ add_test(NAME windows_host_headers
           "${PROJECT_SOURCE_DIR}/include" "${KELD_BUILD_INCLUDE}")
 # The system's suites, over the DLL and its pieces.
 include(tests/windows/system/WindowsSystemTests.cmake)
+# The SDK and the installer, each into a place of its own.
+include(tests/windows/install/WindowsInstallTests.cmake)
+include(bench/windows/StartupBenchmark.cmake)

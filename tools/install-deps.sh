@@ -19,6 +19,8 @@ windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wi
   googletest)
 # Its bitmaps are drawn on the build machine, as in the Linux build.
 windows_packages+=(g++ pkg-config libcairo2-dev fonts-dejavu-core)
+# Its installer (cpack's NSIS generator), and the ZIP beside it read back by its test.
+windows_packages+=(nsis unzip)
 
 case "${1:-build}" in
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;

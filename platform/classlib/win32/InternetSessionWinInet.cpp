@@ -14,8 +14,7 @@
 
 #include <OstrelKeld/classlib/HttpRequestRules.h>
 
-#include <windows.h>
-#include <wininet.h>
+#include "platform/classlib/win32/WinInetCalls.h"
 
 #include <algorithm>
 #include <atomic>
@@ -274,6 +273,8 @@ DWORD WINAPI RunRequest(void* parameter) {
 CHttpFile* CInternetSession::OpenURL(const char* url, DWORD_PTR context, DWORD /*flags*/, const char* headers,
                                      DWORD headersLength) {
   if (!url) throw new CInternetException(ERROR_INTERNET_INVALID_URL, context);
+  // WinInet is loaded by the first request, not by making a session.
+  if (!keld::WinInetLoaded()) throw new CInternetException(ERROR_MOD_NOT_FOUND, context);
   auto request = std::make_shared<Request>();
   request->url = keld::internet::CanonicalizeUrl(url);
   request->agent = m_strAgent.GetString();

@@ -28,8 +28,7 @@ TOOLINFOA ToolInfo(CWnd* wnd, UINT_PTR toolId, bool byWindowWhenNoId) {
 }  // namespace
 
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
-  INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&classes);
+  // The class is the common controls', which the first window's creation registers.
   CRect none(0, 0, 0, 0);
   if (!CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP | style, none, parent,
                 0))

@@ -2,6 +2,7 @@
 
 #include "platform/gui/win32/DpiContext.h"
 #include "platform/gui/win32/FocusCue.h"
+#include "platform/gui/win32/WindowLibraries.h"
 
 #include <memory>
 #include <mutex>
@@ -239,6 +240,8 @@ LRESULT CALLBACK RoutingWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 }
 
 CreationScope::CreationScope(CWnd* wnd) : m_hook(t_hook), m_previous(t_creating) {
+  // Every window of ours is made in one of these: the first loads what windows need.
+  LoadWindowLibraries();
   t_creating = wnd;
   t_hook = SetWindowsHookExA(WH_CBT, &CreationHookProc, nullptr, GetCurrentThreadId());
 }

@@ -51,10 +51,13 @@ CWnd* CWnd::FromHandle(HWND hwnd) { return TemporaryObject(hwnd); }
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id) {
-  if (m_hWnd || !EnsureClass(className)) return FALSE;
+  if (m_hWnd) return FALSE;
+  // First the scope, which registers the common controls' classes, so that one of
+  // them is never taken for a class of our own.
+  CreationScope scope(this);
+  if (!EnsureClass(className)) return FALSE;
   HWND parentHwnd = parent ? parent->m_hWnd : nullptr;
   HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr;
-  CreationScope scope(this);
   HWND hwnd = CreateWindowExA(exStyle, className, windowName ? windowName : "", style, rect.left, rect.top,
                               rect.right - rect.left, rect.bottom - rect.top, parentHwnd, menu, OwnInstance(), this);
   // A hook of the host's that does not pass the call on keeps ours from seeing

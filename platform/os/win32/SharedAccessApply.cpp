@@ -21,14 +21,20 @@ std::string DaclText(PSECURITY_DESCRIPTOR descriptor) {
   return result;
 }
 
-// Whether every entry of the shared list stands in the entry's own list.
-bool GrantsAll(HANDLE entry, PSECURITY_DESCRIPTOR shared) {
+// The entry's own access list as text, empty when it cannot be read.
+std::string CurrentDaclText(HANDLE entry) {
   PSECURITY_DESCRIPTOR current = nullptr;
   if (GetSecurityInfo(entry, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr, nullptr,
                       &current) != ERROR_SUCCESS)
-    return false;
-  const std::string have = DaclText(current), want = DaclText(shared);
+    return std::string();
+  std::string text = DaclText(current);
   LocalFree(current);
+  return text;
+}
+
+// Whether every entry of the shared list stands in the entry's own list.
+bool GrantsAll(const std::string& have, PSECURITY_DESCRIPTOR shared) {
+  const std::string want = DaclText(shared);
   if (have.empty() || want.size() < 2) return false;
   for (std::size_t start = want.find('('); start != std::string::npos; start = want.find('(', start + 1)) {
     std::size_t end = want.find(')', start);
@@ -165,10 +171,16 @@ DWORD ApplySharedAccess(const char* path, SharedEntry kind, bool* alreadyShared)
   if (error) return error;
   SharedAccessSecurity security;
   PSECURITY_DESCRIPTOR shared = security.Attributes()->lpSecurityDescriptor;
-  if (alreadyShared && GrantsAll(entry, shared)) {
+  const std::string before = alreadyShared ? CurrentDaclText(entry) : std::string();
+  if (alreadyShared && GrantsAll(before, shared)) {
     *alreadyShared = true;
   } else if (!SetKernelObjectSecurity(entry, DACL_SECURITY_INFORMATION, shared)) {
     error = GetLastError();
+  } else if (alreadyShared && !before.empty() && CurrentDaclText(entry) == before) {
+    // A system that keeps no access list of its own (Wine maps one to mode bits)
+    // shows the shared list as it keeps it: the entry had it when setting it again
+    // changes nothing.
+    *alreadyShared = true;
   }
   CloseHandle(entry);
   return error;

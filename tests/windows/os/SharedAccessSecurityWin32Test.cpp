@@ -67,8 +67,9 @@ TEST(WindowsSharedAccess, RepairMakesOrSharesAFolderAndRefusesAFile) {
   EXPECT_EQ(error, 0u);
   EXPECT_TRUE(IsFolder(folder));
 
-  const FolderRepair again = RepairSharedFolderA(folder.c_str(), &oldMode, &error);
-  EXPECT_TRUE(again == FolderRepair::AlreadyShared || again == FolderRepair::Repaired) << static_cast<int>(again);
+  // A second repair finds the access the first gave, also where the system keeps
+  // it in a form of its own.
+  EXPECT_EQ(RepairSharedFolderA(folder.c_str(), &oldMode, &error), FolderRepair::AlreadyShared);
   EXPECT_EQ(error, 0u);
   EXPECT_EQ(oldMode, 0u);
 

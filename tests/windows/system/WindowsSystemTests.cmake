@@ -53,6 +53,13 @@ add_test(NAME windows_library_imports
           "-DFILES=$<TARGET_FILE:OstrelKeld>;$<TARGET_FILE:keldhost>;$<TARGET_FILE:module_tests>"
           -P "${PROJECT_SOURCE_DIR}/tests/windows/smoke/CheckSystemImports.cmake")
 
+# What only windows and web requests need is not loaded by a command without them.
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
+add_test(NAME keldhost_start_libraries
+  COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/system/start-libraries.sh" "${_keld_wine_run}" "$<TARGET_FILE:keldhost>")
+set_tests_properties(keldhost_start_libraries PROPERTIES ENVIRONMENT "KELD_WINEPREFIX=${KELD_WINEPREFIX}")
+unset(_keld_wine_run)
+
 # keldhost.exe as a user runs it: its commands, and its upgrade commands against a
 # site on 127.0.0.1.
 keld_add_windows_system_test(keldhost_tests tests/e2e/KeldhostTest.cpp
