@@ -1,11 +1,9 @@
 // Windows on a screen of two monitors: each opens whole on one of them, the one
 // of its owner, else the pointer's, else the primary; tooltips stay on theirs.
 #include "tests/gui/HeadlessFixture.h"
+#include "tests/gui/TipDialog.h"
 
 #include "platform/gui/MonitorPlacement.h"
-#include "platform/gui/ToolTip.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -78,35 +76,13 @@ TEST(MonitorChoice, MostOfTheOwnerThenPointerThenPrimary) {
   EXPECT_EQ(keld::gui::KeptInside(CRect(1800, 1000, 1900, 1100), kLeft), CRect(1800, 980, 1900, 1080));
 }
 
-class TipDialog : public CDialog {
-public:
-  CToolTipCtrl m_tip;
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    m_tip.Create(this);
-    m_tip.Activate(TRUE);
-    m_tip.AddTool(GetDlgItem(4063), LPSTR_TEXTCALLBACK);
-    return TRUE;
-  }
-  BOOL PreTranslateMessage(MSG* msg) override {
-    if (m_tip.m_hWnd) m_tip.RelayEvent(msg);
-    return CDialog::PreTranslateMessage(msg);
-  }
-  BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-    if (info->hdr.code != TTN_NEEDTEXTA) return FALSE;
-    std::snprintf(info->szText, sizeof(info->szText), "A tip of some length");
-    *result = 0;
-    return TRUE;
-  }
-};
-
 TEST_F(MonitorTest, TooltipsNearAMonitorsEdgesStayWholeOnIt) {
   struct Case {
     int x, y;
   } cases[] = {{1900, 1075}, {1915, 500}, {3835, 1077}};
   for (const Case& c : cases) {
     TipDialog dlg;
+    dlg.m_text = "A tip of some length";
     ASSERT_TRUE(dlg.CreateIndirect(&kTemplate));
     dlg.ShowWindow(SW_SHOW);
     gui->Pump();

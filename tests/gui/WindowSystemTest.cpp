@@ -9,7 +9,7 @@
 #include "platform/gui/cairo/FramePaint.h"
 #include "platform/gui/cairo/GdiHandles.h"
 #include "platform/gui/Static.h"
-#include "platform/gui/ToolTip.h"
+#include "tests/gui/TipDialog.h"
 
 #include "TempTree.h"
 
@@ -21,7 +21,6 @@
 
 #include <cairo.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -241,34 +240,6 @@ TEST_F(WindowSystemTest, MessageBoxWithoutDisplayGoesToTheTerminal) {
   EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("Nothing to show it on\n"));
   EXPECT_EQ(gui->NativeWindows(), 0);
 }
-
-// Tips of plain labels asked for on demand, as the about box keeps them: the
-// label lets the mouse through, so the dialog relays its own messages.
-class TipDialog : public PictureDialog {
-public:
-  CToolTipCtrl m_tip;
-  int m_asked = 0;
-  BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    m_tip.Create(this);
-    m_tip.Activate(TRUE);
-    m_tip.AddTool(GetDlgItem(4063), LPSTR_TEXTCALLBACK);
-    return TRUE;
-  }
-  BOOL PreTranslateMessage(MSG* msg) override {
-    if (m_tip.m_hWnd) m_tip.RelayEvent(msg);
-    return CDialog::PreTranslateMessage(msg);
-  }
-  BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-    if (info->hdr.code != TTN_NEEDTEXTA) return FALSE;
-    ++m_asked;
-    int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(info->hdr.idFrom));
-    std::snprintf(info->szText, sizeof(info->szText), "Tip of %d", id);
-    *result = 0;
-    return TRUE;
-  }
-};
 
 TEST_F(WindowSystemTest, TooltipAsksTheOwnerForItsTextAfterTheDelay) {
   TipDialog dlg;

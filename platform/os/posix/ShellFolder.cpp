@@ -1,6 +1,7 @@
 #include "platform/os/ShellFolder.h"
 
 #include "platform/os/LastError.h"
+#include "platform/os/ShellFolderSetting.h"
 #include "platform/os/posix/ErrnoMapping.h"
 
 #include <pwd.h>
@@ -9,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -98,13 +98,17 @@ std::string_view FolderOf(int csidl, std::string& storage) {
   }
 }
 
-bool IsFolder(const char* path) {
+}  // namespace
+
+bool IsRootedShellFolder(std::string_view folder) { return !folder.empty() && folder[0] == '/'; }
+
+bool IsExistingFolder(const char* path) {
   struct stat info {};
   return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// mkdir -p with the default rights, as the shell creates a missing special folder.
-bool CreateFolders(const std::string& path) {
+// mkdir -p.
+bool CreateShellFolders(const std::string& path) {
   for (size_t cut = 1; cut <= path.size(); ++cut) {
     if (cut != path.size() && path[cut] != '/') continue;
     std::string level = path.substr(0, cut);
@@ -113,43 +117,21 @@ bool CreateFolders(const std::string& path) {
       return false;
     }
   }
-  if (!IsFolder(path.c_str())) {
+  if (!IsExistingFolder(path.c_str())) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
   return true;
 }
 
-}  // namespace
-
 BOOL SHGetSpecialFolderPathA(HWND, char* path, int csidl, BOOL create) {
   if (!path) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  path[0] = '\0';
   const bool verify = !(csidl & CSIDL_FLAG_DONT_VERIFY);
   if (csidl & CSIDL_FLAG_CREATE) create = TRUE;
   std::string storage;
   std::string_view folder = FolderOf(csidl & ~(CSIDL_FLAG_CREATE | CSIDL_FLAG_DONT_VERIFY), storage);
-  if (folder.empty() || folder[0] != '/') {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return FALSE;
-  }
-  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
-  if (folder.size() >= MAX_PATH) {
-    SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return FALSE;
-  }
-  std::memcpy(path, folder.data(), folder.size());
-  path[folder.size()] = '\0';
-  if (verify && !IsFolder(path)) {
-    if (!create) SetLastError(ERROR_PATH_NOT_FOUND);
-    if (!create || !CreateFolders(path)) {
-      path[0] = '\0';
-      return FALSE;
-    }
-  }
-  SetLastError(ERROR_SUCCESS);
-  return TRUE;
+  return FolderFromSetting(folder, path, verify, create != FALSE);
 }

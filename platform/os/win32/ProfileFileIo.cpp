@@ -6,12 +6,9 @@
 
 namespace {
 
-BOOL SystemWrite(HANDLE file, const void* data, DWORD size, DWORD* written) {
-  return ::WriteFile(file, data, size, written, nullptr);
-}
 BOOL SystemFlush(HANDLE file) { return ::FlushFileBuffers(file); }
 
-const ProfileWin32Calls kSystemCalls = {SystemWrite, SystemFlush};
+const ProfileWin32Calls kSystemCalls = {WriteAtPosition, SystemFlush};
 ProfileWin32Calls g_calls = kSystemCalls;
 
 }  // namespace
@@ -85,14 +82,8 @@ bool ReadWhole(HANDLE file, std::uint64_t size, std::string& bytes) {
 }
 
 bool WriteWhole(HANDLE file, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD put = 0;
-    if (!g_calls.write(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put)) return false;
-    if (put == 0) return FailWith(ERROR_WRITE_FAULT);
-    done += put;
-  }
-  return true;
+  const DWORD error = WriteAll(file, bytes.data(), bytes.size(), g_calls.write, ERROR_WRITE_FAULT);
+  return error == ERROR_SUCCESS || FailWith(error);
 }
 
 bool OverwriteWhole(HANDLE file, const std::string& bytes) {

@@ -7,6 +7,7 @@
 #define KELD_OS_WIN32_PROFILEFILEIO_H
 
 #include "platform/os/ProfileJournalFormat.h"
+#include "platform/os/win32/WriteAll.h"
 
 #include <OstrelKeld/classlib/WinTypes.h>
 
@@ -91,7 +92,7 @@ private:
 };
 
 struct ProfileWin32Calls {
-  BOOL (*write)(HANDLE file, const void* data, DWORD size, DWORD* written);
+  WriteCall write;
   BOOL (*flush)(HANDLE file);  // the temporary file's, the journal's and the file's
 };
 // The system's calls.

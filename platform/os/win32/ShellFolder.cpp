@@ -2,9 +2,9 @@
 
 #include "platform/os/LastError.h"
 #include "platform/os/PathUtil.h"
+#include "platform/os/ShellFolderSetting.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -25,11 +25,6 @@ const char* SettingOf(int csidl) {
   }
 }
 
-bool IsFolder(const CString& path) {
-  DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Where the levels below the drive (C:\) or the share (\\host\share\) begin.
 std::size_t FirstLevel(const std::string& path) {
   if (path.compare(0, 2, "\\\\") != 0) return 3;
@@ -38,47 +33,26 @@ std::size_t FirstLevel(const std::string& path) {
   return end == std::string::npos ? path.size() : end + 1;
 }
 
-// Every missing level, with the default rights, as the shell creates a missing
-// special folder.
-bool CreateFolders(const CString& folder) {
-  const std::string path = folder.str();
+}  // namespace
+
+bool IsRootedShellFolder(std::string_view folder) { return IsAbsolutePath(CString(std::string(folder))); }
+
+bool IsExistingFolder(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Every missing level.
+bool CreateShellFolders(const std::string& path) {
   for (std::size_t cut = FirstLevel(path); cut <= path.size(); ++cut) {
     if (cut != path.size() && path[cut] != '\\') continue;
     if (!CreateDirectoryA(path.substr(0, cut).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
       return false;
   }
-  if (IsFolder(folder)) return true;
+  if (IsExistingFolder(path.c_str())) return true;
   SetLastError(ERROR_PATH_NOT_FOUND);
   return false;
 }
-
-// The folder a setting names; FALSE when it is no drive or share path.
-BOOL FromSetting(const char* value, char* path, bool verify, bool create) {
-  CString folder = ToNativeSeparators(value);
-  if (!IsAbsolutePath(folder)) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return FALSE;
-  }
-  // A drive's root keeps its separator.
-  while (folder.GetLength() > 3 && IsPathSeparator(folder[folder.GetLength() - 1]))
-    folder = folder.Left(folder.GetLength() - 1);
-  if (folder.GetLength() >= MAX_PATH) {
-    SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return FALSE;
-  }
-  if (verify && !IsFolder(folder)) {
-    if (!create) {
-      SetLastError(ERROR_PATH_NOT_FOUND);
-      return FALSE;
-    }
-    if (!CreateFolders(folder)) return FALSE;
-  }
-  std::memcpy(path, folder.GetString(), static_cast<std::size_t>(folder.GetLength()) + 1);
-  SetLastError(ERROR_SUCCESS);
-  return TRUE;
-}
-
-}  // namespace
 
 BOOL KeldSHGetSpecialFolderPathA(HWND owner, char* path, int csidl, BOOL create) {
   if (!path) {
@@ -95,12 +69,13 @@ BOOL KeldSHGetSpecialFolderPathA(HWND owner, char* path, int csidl, BOOL create)
     return FALSE;
   }
   const char* value = std::getenv(setting);
-  if (value && *value) return FromSetting(value, path, verify, create != FALSE);
+  // A setting is given in either separator.
+  if (value && *value) return FolderFromSetting(ToNativeSeparators(value).str(), path, verify, create != FALSE);
 
   const int flags = (create ? CSIDL_FLAG_CREATE : 0) | (verify ? 0 : CSIDL_FLAG_DONT_VERIFY);
   HRESULT result = SHGetFolderPathA(owner, folder | flags, nullptr, SHGFP_TYPE_CURRENT, path);
   // S_FALSE: the folder is known but missing.
-  if (result != S_OK || (verify && !IsFolder(path))) {
+  if (result != S_OK || (verify && !IsExistingFolder(path))) {
     path[0] = '\0';
     SetLastError(result == S_OK || result == S_FALSE ? ERROR_PATH_NOT_FOUND : HRESULT_CODE(result));
     return FALSE;

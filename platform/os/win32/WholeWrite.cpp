@@ -1,8 +1,7 @@
 #include "platform/os/WholeWrite.h"
 
 #include "platform/os/LastError.h"
-
-#include <algorithm>
+#include "platform/os/win32/WriteAll.h"
 
 namespace {
 
@@ -38,16 +37,9 @@ private:
   bool m_held = false;
 };
 
-DWORD WriteAll(HANDLE file, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) return GetLastError();
-    if (written == 0) return ERROR_HANDLE_DISK_FULL;
-    done += written;
-  }
-  return ERROR_SUCCESS;
+// A disk that takes nothing more is full.
+DWORD WriteBlock(HANDLE file, const std::string& bytes) {
+  return WriteAll(file, bytes.data(), bytes.size(), WriteAtPosition, ERROR_HANDLE_DISK_FULL);
 }
 
 // Nothing but a plain disk file with one name is written to. Wine opens a file
@@ -84,7 +76,7 @@ DWORD KeepNewestHalf(HANDLE file, std::size_t capBytes) {
     tail.erase(0, FirstWholeLine(tail));
     at.QuadPart = 0;
     if (!SetFilePointerEx(whole, at, nullptr, FILE_BEGIN)) error = GetLastError();
-    if (error == ERROR_SUCCESS) error = WriteAll(whole, tail);
+    if (error == ERROR_SUCCESS) error = WriteBlock(whole, tail);
     if (error == ERROR_SUCCESS && !SetEndOfFile(whole)) error = GetLastError();
   }
   CloseHandle(whole);
@@ -109,10 +101,10 @@ BOOL WriteOnce(const char* path, bool append, const std::string& bytes, std::siz
     error = ERROR_ACCESS_DENIED;
   } else if (append) {
     AppendTurn turn(file);
-    error = WriteAll(file, bytes);
+    error = WriteBlock(file, bytes);
     if (error == ERROR_SUCCESS) error = KeepNewestHalf(file, capBytes);
   } else {
-    error = SetEndOfFile(file) ? WriteAll(file, bytes) : GetLastError();
+    error = SetEndOfFile(file) ? WriteBlock(file, bytes) : GetLastError();
   }
   if (!CloseHandle(file) && error == ERROR_SUCCESS) error = GetLastError();
   SetLastError(error);
