@@ -427,7 +427,9 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   for (const Picture& p : pictures) {
-    std::string path = folder + "/bitmap-" + std::to_string(p.id) + (p.dpi == kDesignDpi ? "" : "-" + std::to_string(p.dpi)) + ".png";
+    std::string path = folder + "/bitmap-" + std::to_string(p.id);
+    if (p.dpi != kDesignDpi) path += "-" + std::to_string(p.dpi);
+    path += ".png";
     if (cairo_surface_write_to_png(p.surface, path.c_str()) != CAIRO_STATUS_SUCCESS) ok = false;
   }
   FILE* out = ok ? std::fopen(argv[2], "w") : nullptr;
