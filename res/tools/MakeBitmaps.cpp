@@ -413,7 +413,8 @@ cairo_surface_t* Logo(int id, const std::string& name, bool common, const std::s
   cairo_translate(cr, 6, 4);
   Pictogram(cr, common ? Field::Family : FieldOf(id));
   cairo_restore(cr);
-  // The mark beside the tile in a light tint of its colour, over a short rule.
+  // The mark beside the tile in a light tint of its colour (not underlined: it
+  // is no link).
   std::string mark = common ? family : MarkOf(name);
   cairo_set_source_rgb(cr, (r + (255 - r) * 0.6) / 255.0, (g + (255 - g) * 0.6) / 255.0, (b + (255 - b) * 0.6) / 255.0);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -423,8 +424,6 @@ cairo_surface_t* Logo(int id, const std::string& name, bool common, const std::s
   double left = 97 - e.width / 2 - e.x_bearing;
   cairo_move_to(cr, left, 40 - e.height / 2 - e.y_bearing);
   cairo_show_text(cr, mark.c_str());
-  RoundedRect(cr, 97 - e.width / 2, 46, e.width, 3, 1.5);
-  cairo_fill(cr);
   cairo_destroy(cr);
   cairo_surface_t* logo = OntoKeyColour(argb);
   cairo_surface_destroy(argb);
