@@ -649,6 +649,7 @@ bool WriteCppSource(const std::vector<Picture>& pictures, FILE* out) {
 // script names the 96-dpi set only.
 bool WriteResourceScript(const std::vector<Picture>& pictures, const std::string& folder, FILE* out) {
   WriteScriptHeader(out, "res/tools/MakeBitmaps");
+  std::fprintf(out, "// The 96-dpi set only: Windows stretches the library's dialogs whole.\n");
   for (const Picture& p : pictures) {
     if (p.dpi != kDesignDpi) continue;
     std::string path = folder + "/bitmap-" + std::to_string(p.id) + ".bmp";
