@@ -3,7 +3,9 @@
 # their own with its compiler; they write the resource scripts (the templates from
 # res/DialogTemplates.h, the bitmaps as 24-bit BMP files beside the PNGs the Linux
 # build embeds), and windres compiles them into keld_resources, an object library
-# for the DLL to link.
+# for the DLL to link. The script holds the 96-dpi bitmaps only: Windows makes the
+# library's dialogs at 96 dpi and stretches them whole on a scaled screen, so the
+# sets the Linux build also embeds for 144 and 192 dpi would never be shown.
 enable_language(RC)
 include(ExternalProject)
 set(KELD_HOST_TOOLS_DIR "${CMAKE_BINARY_DIR}/host-tools")

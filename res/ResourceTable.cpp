@@ -9,7 +9,7 @@ namespace {
 std::vector<keld::gui::ResourceEntry> BuildTable() {
   std::vector<keld::gui::ResourceEntry> table(kKeldBitmapEntries, kKeldBitmapEntries + kKeldBitmapCount);
   for (const keld::res::NumberedDialog& d : keld::res::kDialogs)
-    table.push_back({RT_DIALOG, d.id, d.dialog, sizeof(*d.dialog)});
+    table.push_back({RT_DIALOG, d.id, d.dialog, sizeof(*d.dialog), 96});
   return table;
 }
 

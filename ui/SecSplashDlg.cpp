@@ -24,7 +24,12 @@ const UINT kSplashMs = 5000;
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kGreen = RGB(91, 158, 98);
 const COLORREF kLabel = RGB(127, 171, 157);
-const COLORREF kLinkPanel = RGB(30, 60, 84);
+// The site link on the light panel, read as a link: underlined, in the family's
+// green, its followed green and its hover gold, each darkened to 4.6:1 or more
+// against the panel's darkest shade (the lighter originals reach 2.6:1 at best).
+const COLORREF kLink = RGB(65, 113, 70);
+const COLORREF kLinkFollowed = RGB(83, 110, 83);
+const COLORREF kLinkHover = RGB(124, 100, 38);
 
 // Design coordinates of the three buttons' top-left corners.
 const double kButtonX = 23;
@@ -164,8 +169,9 @@ void CSecSplashDlg::InitTexts() {
 
   // The link shows the site's domain name from the template and opens its host.
   m_lnkWeb.SetTarget(KELD_SETTING_WEB_HOST);
-  m_lnkWeb.SetLinkColors(kGreen, RGB(149, 197, 148), RGB(222, 180, 68), static_cast<COLORREF>(-1));
+  m_lnkWeb.SetLinkColors(kLink, kLinkFollowed, kLinkHover, static_cast<COLORREF>(-1));
   m_lnkWeb.SetLinkFont(7);
+  m_lnkWeb.SetUnderlineMode(umAlways);
 }
 
 void CSecSplashDlg::LayOutControls(CDC* dc, CRect client) {
@@ -226,7 +232,6 @@ CPoint CSecSplashDlg::LogoPosition(CDC&, const CRect& client) {
 
 void CSecSplashDlg::PaintOver(CDC& dc) {
   PaintButtonHover(dc);
-  PaintLinkPanel(dc);
 }
 
 int CSecSplashDlg::ButtonAt(CPoint point) const {
@@ -249,18 +254,6 @@ void CSecSplashDlg::PaintButtonHover(CDC& dc) {
   dc.TransparentBlt(r.left, r.top, r.Width(), r.Height(), &memory, 0, 0, bm.bmWidth, bm.bmHeight,
                     KELD_LOGO_KEY_COLOR);
   memory.SelectObject(old);
-}
-
-// The site link's colours (green, its followed green and its hover gold) are
-// too light for the light panel; it sits on a dark tag of the header's colour,
-// on which all three read.
-void CSecSplashDlg::PaintLinkPanel(CDC& dc) {
-  if (!m_lnkWeb.m_hWnd) return;
-  CRect r;
-  m_lnkWeb.GetWindowRect(&r);
-  ScreenToClient(&r);
-  r.InflateRect(6, 2);
-  dc.FillSolidRect(&r, kLinkPanel);
 }
 
 void CSecSplashDlg::OnMouseLeave() {

@@ -74,7 +74,6 @@ private:
   // The button (0, 1, 2) at a client point, -1 for none; always -1 in the splash.
   int ButtonAt(CPoint point) const;
   void PaintButtonHover(CDC& dc);
-  void PaintLinkPanel(CDC& dc);
 
   // The press being released was the second of a double click on a button.
   bool m_bSecondPress = false;

@@ -21,6 +21,7 @@ struct ResourceEntry {
   UINT id;
   const void* data;  // RT_BITMAP: PNG bytes; RT_DIALOG: a DialogTemplate
   std::size_t size;
+  UINT dpi;  // the screen resolution a bitmap is drawn for; 96 for a dialog
 };
 
 struct ResourceSection {
@@ -32,7 +33,8 @@ struct ResourceSection {
 // handle is AfxGetStaticModuleState()'s).
 const ResourceSection& ModuleResourceSection();
 
-// The resource of the module named by instance; null when there is none.
+// The resource of the module named by instance (of a bitmap, its 96-dpi set);
+// null when there is none.
 const ResourceEntry* FindResourceEntry(HINSTANCE instance, UINT type, UINT id);
 
 }  // namespace keld::gui

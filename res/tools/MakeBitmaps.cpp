@@ -1,5 +1,6 @@
 // Draws the library's pictures (program logos and dialog backgrounds) and writes
-// them as PNG files and as a C++ source that embeds them; with --rc, for the Windows
+// them as PNG files and as a C++ source that embeds them, each drawn for 96, 144
+// and 192 dpi; with --rc, for the Windows
 // build, also as 24-bit BMP files and a resource script whose BITMAP statements
 // name them.
 // Usage: MakeBitmaps [--rc] <output folder> <output .cpp|.rc> <catalogue source> <brand> <tagline>
@@ -9,11 +10,13 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <cstdio>
@@ -47,6 +50,19 @@ void HsvToRgb(double h, double s, double v, int& r, int& g, int& b) {
   r = static_cast<int>((rr + m) * 255);
   g = static_cast<int>((gg + m) * 255);
   b = static_cast<int>((bb + m) * 255);
+}
+
+// A picture of width by height design units drawn at scale times 96 dpi: the
+// same shapes in more pixels, so a scaled screen shows them without stretching.
+cairo_surface_t* ScaledSurface(cairo_format_t format, int width, int height, double scale) {
+  return cairo_image_surface_create(format, static_cast<int>(std::ceil(width * scale)),
+                                    static_cast<int>(std::ceil(height * scale)));
+}
+
+cairo_t* ScaledContext(cairo_surface_t* surface, double scale) {
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
+  return cr;
 }
 
 // The dark left panel behind the logos, where their edges are seen.
@@ -101,11 +117,281 @@ cairo_surface_t* OntoKeyColour(cairo_surface_t* argb) {
   return out;
 }
 
-// A 125 by 80 logo: an emblem with the program's mark and three bars. Everything
-// stays in the top 72 rows, clear of the about box's first button below it.
-cairo_surface_t* Logo(int id, const std::string& name, bool common) {
-  cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 125, 80);
-  cairo_t* cr = cairo_create(argb);
+// The family's mark, drawn about (cx, cy) for a 64-unit square times size: a
+// ring around a keel, two ribs rising from it like the strokes of a V.
+void FamilyMark(cairo_t* cr, double cx, double cy, double size) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, size, size);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, 3);
+  cairo_arc(cr, 0, 0, 25, 0, 2 * kPi);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 5);
+  cairo_move_to(cr, -14, -14);
+  cairo_line_to(cr, 0, 12);
+  cairo_line_to(cr, 14, -14);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 3);
+  cairo_move_to(cr, -16, 4);
+  cairo_curve_to(cr, -8, 18, 8, 18, 16, 4);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// What each program of the family is for, shown by its logo's pictogram.
+enum class Field { Family, Truss, Surface, Soil, Drafting, Survey, Beam, Airflow, Stress, Loads, Reinforcement,
+                   Pipes, Plot, Gear, Mesh, Gauge };
+
+Field FieldOf(int logo) {
+  switch (logo) {
+    case 1207: return Field::Truss;          // frames and trusses
+    case 1208: return Field::Surface;        // lofted surfaces
+    case 1209: return Field::Soil;           // foundations in layered ground
+    case 1210: return Field::Drafting;       // drawings
+    case 1211: return Field::Survey;         // site surveys
+    case 1212: return Field::Beam;           // beams
+    case 1213: return Field::Airflow;        // ventilation
+    case 1214: return Field::Stress;         // strength of materials
+    case 1215: return Field::Loads;          // load take-down
+    case 1216: return Field::Reinforcement;  // reinforced concrete
+    case 1217: return Field::Pipes;          // pipe networks
+    case 1218: return Field::Plot;           // plots of results
+    case 1219: return Field::Gear;           // machine parts
+    case 1221: return Field::Mesh;           // finite element meshes
+    case 1222: return Field::Gauge;          // the test bench
+    default: return Field::Family;
+  }
+}
+
+void Line(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+}
+
+void Triangle(cairo_t* cr, double x0, double y0, double x1, double y1, double x2, double y2) {
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_line_to(cr, x2, y2);
+  cairo_close_path(cr);
+}
+
+// A pin support under a point: a small triangle on a ground line.
+void Support(cairo_t* cr, double x, double y) {
+  Triangle(cr, x, y, x + 6, y + 8, x - 6, y + 8);
+  Line(cr, x - 9, y + 11, x + 9, y + 11);
+}
+
+// Footings, bars: filled rectangles of x, y, width and height.
+void FillRects(cairo_t* cr, std::initializer_list<std::array<double, 4>> rects) {
+  for (const auto& r : rects) cairo_rectangle(cr, r[0], r[1], r[2], r[3]);
+  cairo_fill(cr);
+}
+
+// The members drawn so far, then a thinner pin support under each end.
+void Supports(cairo_t* cr, double left, double right, double y) {
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 2);
+  Support(cr, left, y);
+  Support(cr, right, y);
+}
+
+// An arrow pointing down to (x, y).
+void ArrowDown(cairo_t* cr, double x, double top, double y) {
+  Line(cr, x, top, x, y - 1);
+  cairo_move_to(cr, x - 4, y - 6);
+  cairo_line_to(cr, x, y);
+  cairo_line_to(cr, x + 4, y - 6);
+}
+
+// A gear of n teeth about (cx, cy), its hub left open.
+void GearPath(cairo_t* cr, double cx, double cy, double outer, double inner, int teeth) {
+  for (int i = 0; i < teeth * 4; ++i) {
+    double a = 2 * kPi * i / (teeth * 4.0);
+    double r = (i % 4 == 0 || i % 4 == 1) ? outer : inner;
+    double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+    if (i == 0) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
+  }
+  cairo_close_path(cr);
+}
+
+// The pictogram of a field in white strokes on a 64 by 64 tile.
+void Pictogram(cairo_t* cr, Field field) {
+  Rgb(cr, 255, 255, 255);
+  cairo_set_line_width(cr, 3);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  switch (field) {
+    case Field::Truss:
+      Line(cr, 11, 38, 53, 38);
+      Line(cr, 18, 22, 46, 22);
+      for (double x : {11.0, 25.0, 39.0}) {
+        Line(cr, x, 38, x + 7, 22);
+        Line(cr, x + 7, 22, x + 14, 38);
+      }
+      Supports(cr, 13, 51, 40);
+      break;
+    case Field::Surface:
+      for (int i = 0; i < 4; ++i) {
+        double y = 18 + i * 9;
+        cairo_move_to(cr, 8, y + 8);
+        cairo_curve_to(cr, 22, y - 6, 40, y + 14, 56, y);
+      }
+      cairo_stroke(cr);
+      cairo_set_line_width(cr, 2);
+      Line(cr, 8, 26, 8, 53);
+      Line(cr, 56, 18, 56, 45);
+      Line(cr, 32, 20, 32, 47);
+      break;
+    case Field::Soil:
+      for (int i = 0; i < 3; ++i) {
+        double y = 30 + i * 10;
+        cairo_move_to(cr, 6, y);
+        cairo_curve_to(cr, 20, y - 5, 44, y + 5, 58, y);
+      }
+      cairo_stroke(cr);
+      // A pile driven through the layers, its cap above the ground.
+      cairo_rectangle(cr, 26, 12, 12, 6);
+      cairo_fill(cr);
+      cairo_set_line_width(cr, 5);
+      Line(cr, 32, 18, 32, 56);
+      break;
+    case Field::Drafting:
+      Triangle(cr, 10, 54, 10, 12, 52, 54);
+      Triangle(cr, 17, 47, 17, 29, 35, 47);
+      cairo_stroke(cr);
+      // A pencil along the long edge.
+      cairo_set_line_width(cr, 4);
+      Line(cr, 30, 14, 54, 38);
+      cairo_stroke(cr);
+      Triangle(cr, 54, 38, 58, 46, 50, 42);
+      cairo_fill(cr);
+      break;
+    case Field::Survey:
+      cairo_rectangle(cr, 23, 10, 18, 12);
+      cairo_stroke(cr);
+      Line(cr, 41, 16, 50, 16);
+      Line(cr, 32, 22, 32, 28);
+      Line(cr, 32, 28, 16, 56);
+      Line(cr, 32, 28, 48, 56);
+      Line(cr, 32, 28, 32, 56);
+      break;
+    case Field::Beam:
+      cairo_rectangle(cr, 8, 34, 48, 7);
+      cairo_fill(cr);
+      for (double x : {14.0, 25.0, 36.0, 47.0}) ArrowDown(cr, x, 14, 31);
+      Line(cr, 14, 14, 47, 14);
+      Supports(cr, 12, 52, 42);
+      break;
+    case Field::Airflow:
+      for (int i = 0; i < 3; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, 32, 32);
+        cairo_rotate(cr, i * 2 * kPi / 3);
+        cairo_move_to(cr, 0, 0);
+        cairo_curve_to(cr, 4, -14, 16, -22, 22, -14);
+        cairo_curve_to(cr, 16, -8, 8, -4, 0, 0);
+        cairo_restore(cr);
+      }
+      cairo_fill(cr);
+      cairo_arc(cr, 32, 32, 26, 0, 2 * kPi);
+      cairo_stroke(cr);
+      break;
+    case Field::Stress:
+      Line(cr, 10, 8, 10, 54);
+      Line(cr, 10, 54, 56, 54);
+      cairo_stroke(cr);
+      cairo_move_to(cr, 10, 54);
+      cairo_line_to(cr, 22, 22);
+      cairo_curve_to(cr, 28, 12, 40, 12, 54, 16);
+      break;
+    case Field::Loads:
+      // Loads taken down through a two-storey frame to its footings.
+      for (double x : {16.0, 32.0, 48.0}) ArrowDown(cr, x, 6, 17);
+      cairo_stroke(cr);
+      cairo_rectangle(cr, 12, 20, 40, 32);
+      Line(cr, 12, 36, 52, 36);
+      Line(cr, 32, 20, 32, 52);
+      cairo_stroke(cr);
+      FillRects(cr, {{8, 52, 10, 5}, {27, 52, 10, 5}, {46, 52, 10, 5}});
+      break;
+    case Field::Reinforcement:
+      RoundedRect(cr, 12, 10, 40, 44, 3);
+      cairo_stroke(cr);
+      cairo_set_line_width(cr, 2);
+      RoundedRect(cr, 18, 16, 28, 32, 4);
+      cairo_stroke(cr);
+      for (auto [x, y] : {std::pair{22.0, 20.0}, {42.0, 20.0}, {22.0, 44.0}, {42.0, 44.0}, {32.0, 44.0}})
+        cairo_arc(cr, x, y, 3.2, 0, 2 * kPi), cairo_fill(cr);
+      break;
+    case Field::Pipes:
+      cairo_set_line_width(cr, 4);
+      Line(cr, 12, 16, 32, 32);
+      Line(cr, 32, 32, 52, 16);
+      Line(cr, 32, 32, 32, 50);
+      Line(cr, 12, 50, 52, 50);
+      cairo_stroke(cr);
+      for (auto [x, y] : {std::pair{12.0, 16.0}, {52.0, 16.0}, {32.0, 32.0}, {12.0, 50.0}, {52.0, 50.0}})
+        cairo_arc(cr, x, y, 5, 0, 2 * kPi), cairo_fill(cr);
+      break;
+    case Field::Plot:
+      Line(cr, 8, 8, 8, 56);
+      Line(cr, 8, 56, 58, 56);
+      cairo_stroke(cr);
+      FillRects(cr, {{14, 40, 8, 13}, {28, 28, 8, 25}, {42, 18, 8, 35}});
+      cairo_set_line_width(cr, 2);
+      cairo_move_to(cr, 12, 34);
+      cairo_line_to(cr, 28, 22);
+      cairo_line_to(cr, 40, 24);
+      cairo_line_to(cr, 56, 8);
+      break;
+    case Field::Gear:
+      GearPath(cr, 32, 32, 25, 19, 10);
+      cairo_stroke(cr);
+      cairo_arc(cr, 32, 32, 8, 0, 2 * kPi);
+      cairo_stroke(cr);
+      break;
+    case Field::Mesh: {
+      const double p[][2] = {{8, 50}, {22, 12}, {40, 10}, {56, 26}, {52, 54}, {30, 56}, {32, 32}};
+      cairo_set_line_width(cr, 2);
+      for (int i = 0; i < 6; ++i) {
+        Line(cr, p[i][0], p[i][1], p[(i + 1) % 6][0], p[(i + 1) % 6][1]);
+        Line(cr, p[i][0], p[i][1], p[6][0], p[6][1]);
+      }
+      cairo_stroke(cr);
+      for (const auto& q : p) cairo_arc(cr, q[0], q[1], 3, 0, 2 * kPi), cairo_fill(cr);
+      break;
+    }
+    case Field::Gauge:
+      cairo_arc(cr, 32, 36, 22, kPi * 0.8, kPi * 2.2);
+      cairo_stroke(cr);
+      cairo_set_line_width(cr, 2);
+      for (int i = 0; i <= 6; ++i) {
+        double a = kPi * (0.8 + 1.4 * i / 6.0);
+        Line(cr, 32 + 16 * std::cos(a), 36 + 16 * std::sin(a), 32 + 20 * std::cos(a), 36 + 20 * std::sin(a));
+      }
+      cairo_stroke(cr);
+      cairo_set_line_width(cr, 3);
+      Line(cr, 32, 36, 44, 22);
+      cairo_stroke(cr);
+      cairo_arc(cr, 32, 36, 4, 0, 2 * kPi);
+      cairo_fill(cr);
+      break;
+    case Field::Family:
+      FamilyMark(cr, 32, 32, 1.0);
+      return;
+  }
+  cairo_stroke(cr);
+}
+
+// A 125 by 80 logo: a tile with the pictogram of the program's field, and its
+// mark (or the family's name) beside it. Everything stays in the top 72 rows,
+// clear of the about box's first button below it.
+cairo_surface_t* Logo(int id, const std::string& name, bool common, const std::string& family, double scale) {
+  cairo_surface_t* argb = ScaledSurface(CAIRO_FORMAT_ARGB32, 125, 80, scale);
+  cairo_t* cr = ScaledContext(argb, scale);
   int index = id - 1207;
   int r, g, b;
   HsvToRgb(std::fmod(index * 47.0, 360.0), 0.62, 0.80, r, g, b);
@@ -114,50 +400,30 @@ cairo_surface_t* Logo(int id, const std::string& name, bool common) {
     g = 132;
     b = 196;
   }
-  Rgb(cr, r, g, b);
-  const double cx = 38, cy = 36;
-  switch (common ? 0 : index % 4) {
-    case 0: cairo_arc(cr, cx, cy, 32, 0, 2 * kPi); break;
-    case 1: RoundedRect(cr, cx - 31, cy - 31, 62, 62, 12); break;
-    case 2:
-      cairo_move_to(cr, cx, cy - 33);
-      cairo_line_to(cr, cx + 35, cy + 31);
-      cairo_line_to(cr, cx - 35, cy + 31);
-      cairo_close_path(cr);
-      break;
-    default:
-      cairo_move_to(cr, cx, cy - 34);
-      cairo_line_to(cr, cx + 34, cy);
-      cairo_line_to(cr, cx, cy + 34);
-      cairo_line_to(cr, cx - 34, cy);
-      cairo_close_path(cr);
-      break;
-  }
+  // The tile, lighter at the top.
+  cairo_pattern_t* fill = cairo_pattern_create_linear(0, 4, 0, 68);
+  cairo_pattern_add_color_stop_rgb(fill, 0, (r + (255 - r) * 0.25) / 255.0, (g + (255 - g) * 0.25) / 255.0,
+                                   (b + (255 - b) * 0.25) / 255.0);
+  cairo_pattern_add_color_stop_rgb(fill, 1, r * 0.8 / 255.0, g * 0.8 / 255.0, b * 0.8 / 255.0);
+  cairo_set_source(cr, fill);
+  RoundedRect(cr, 6, 4, 64, 64, 12);
   cairo_fill(cr);
-  if (common) {
-    // The family's own mark: a ring inside the disc.
-    Rgb(cr, 255, 255, 255);
-    cairo_set_line_width(cr, 2);
-    cairo_arc(cr, cx, cy, 27, 0, 2 * kPi);
-    cairo_stroke(cr);
-  }
-  std::string mark = common ? "V" : MarkOf(name);
-  Rgb(cr, 255, 255, 255);
+  cairo_pattern_destroy(fill);
+  cairo_save(cr);
+  cairo_translate(cr, 6, 4);
+  Pictogram(cr, common ? Field::Family : FieldOf(id));
+  cairo_restore(cr);
+  // The mark beside the tile in a light tint of its colour (not underlined: it
+  // is no link).
+  std::string mark = common ? family : MarkOf(name);
+  cairo_set_source_rgb(cr, (r + (255 - r) * 0.6) / 255.0, (g + (255 - g) * 0.6) / 255.0, (b + (255 - b) * 0.6) / 255.0);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, mark.size() > 1 ? 22 : 28);
+  cairo_set_font_size(cr, mark.size() > 2 ? 12 : 20);
   cairo_text_extents_t e;
   cairo_text_extents(cr, mark.c_str(), &e);
-  double shift = (!common && index % 4 == 2) ? 9 : 0;  // a triangle's weight is low
-  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing + shift);
+  double left = 97 - e.width / 2 - e.x_bearing;
+  cairo_move_to(cr, left, 40 - e.height / 2 - e.y_bearing);
   cairo_show_text(cr, mark.c_str());
-  // Three bars right of the emblem, each lighter than the one above, so that all
-  // three show on the dark panel.
-  for (int i = 0; i < 3; ++i) {
-    double t = i * 0.3;
-    cairo_set_source_rgb(cr, (r + (255 - r) * t) / 255.0, (g + (255 - g) * t) / 255.0, (b + (255 - b) * t) / 255.0);
-    RoundedRect(cr, 82, 12 + i * 19, 36 - i * 9, 11, 2);
-    cairo_fill(cr);
-  }
   cairo_destroy(cr);
   cairo_surface_t* logo = OntoKeyColour(argb);
   cairo_surface_destroy(argb);
@@ -173,9 +439,9 @@ struct Brand {
 // A 500 by 286 dialog background: a dark band along the top and the bottom, a
 // dark left panel, a light panel right of x 165 from y 75 down, and, for the about
 // box, three dark buttons of 121 by 20 at (23,115), (23,139) and (23,164).
-cairo_surface_t* Background(bool buttons, const Brand& brand) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 500, 286);
-  cairo_t* cr = cairo_create(s);
+cairo_surface_t* Background(bool buttons, const Brand& brand, double scale) {
+  cairo_surface_t* s = ScaledSurface(CAIRO_FORMAT_RGB24, 500, 286, scale);
+  cairo_t* cr = ScaledContext(s, scale);
   cairo_pattern_t* left = cairo_pattern_create_linear(0, 0, 0, 286);
   cairo_pattern_add_color_stop_rgb(left, 0, 0.10, 0.20, 0.30);
   cairo_pattern_add_color_stop_rgb(left, 1, 0.05, 0.12, 0.20);
@@ -200,20 +466,31 @@ cairo_surface_t* Background(bool buttons, const Brand& brand) {
     cairo_arc(cr, 480, 75, 30.0 + i * 14, kPi, 1.5 * kPi);
     cairo_stroke(cr);
   }
-  // The brand, its full name beside it in small capitals.
+  // The brand's logotype: the family's mark, the name in widely spaced capitals
+  // over a green rule, and its full name beside it in small capitals.
   Rgb(cr, 226, 236, 230);
+  FamilyMark(cr, 192, 48, 0.5);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 26);
-  cairo_move_to(cr, 189, 58);
-  cairo_show_text(cr, brand.name.c_str());
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, brand.name.c_str(), &e);
+  cairo_set_font_size(cr, 22);
+  double pen = 214;
+  for (char c : brand.name) {
+    char letter[2] = {static_cast<char>(std::toupper(static_cast<unsigned char>(c))), 0};
+    cairo_text_extents_t le;
+    cairo_text_extents(cr, letter, &le);
+    cairo_move_to(cr, pen, 57);
+    cairo_show_text(cr, letter);
+    pen += le.x_advance + 3;
+  }
+  pen -= 3;
+  Rgb(cr, 91, 158, 98);
+  cairo_rectangle(cr, 214, 61, pen - 214, 2);
+  cairo_fill(cr);
   std::string tagline;
   for (char c : brand.tagline) tagline += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   Rgb(cr, 127, 171, 157);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, 10);
-  cairo_move_to(cr, 189 + e.x_advance + 10, 57);
+  cairo_move_to(cr, pen + 12, 57);
   cairo_show_text(cr, tagline.c_str());
   // Top and bottom bands.
   Rgb(cr, 12, 22, 34);
@@ -245,9 +522,9 @@ cairo_surface_t* Background(bool buttons, const Brand& brand) {
 
 // The look of a button of the about box under the pointer: lighter, with a
 // brighter outline; the key colour outside its rounded corners.
-cairo_surface_t* HoveredButton() {
-  cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 121, 20);
-  cairo_t* cr = cairo_create(argb);
+cairo_surface_t* HoveredButton(double scale) {
+  cairo_surface_t* argb = ScaledSurface(CAIRO_FORMAT_ARGB32, 121, 20, scale);
+  cairo_t* cr = ScaledContext(argb, scale);
   Rgb(cr, 24, 70, 78);
   RoundedRect(cr, 0.5, 0.5, 120, 19, 4);
   cairo_fill_preserve(cr);
@@ -286,6 +563,16 @@ std::map<int, std::string> LogoNames(const std::string& catalogueSource) {
 
 struct Png {
   std::vector<unsigned char> bytes;
+};
+
+// The resolution every picture is designed for.
+constexpr int kDesignDpi = 96;
+
+// One picture of one resource, drawn for a screen of dpi pixels per inch.
+struct Picture {
+  int id;
+  int dpi;
+  cairo_surface_t* surface;
 };
 
 cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int length) {
@@ -337,33 +624,38 @@ bool WriteBmp(cairo_surface_t* surface, const std::string& path) {
   return static_cast<bool>(out.flush());
 }
 
-bool WriteCppSource(const std::vector<std::pair<int, cairo_surface_t*>>& pictures, FILE* out) {
+bool WriteCppSource(const std::vector<Picture>& pictures, FILE* out) {
   std::fprintf(out,
                "// Generated by res/tools/MakeBitmaps; do not edit.\n"
                "#include \"res/BitmapData.h\"\n\nnamespace {\n");
-  for (auto& [id, surface] : pictures) {
+  for (const Picture& p : pictures) {
     Png png;
-    if (cairo_surface_write_to_png_stream(surface, Collect, &png) != CAIRO_STATUS_SUCCESS) return false;
-    std::fprintf(out, "const unsigned char kBitmap%d[] = {", id);
+    if (cairo_surface_write_to_png_stream(p.surface, Collect, &png) != CAIRO_STATUS_SUCCESS) return false;
+    std::fprintf(out, "const unsigned char kBitmap%d_%d[] = {", p.id, p.dpi);
     for (std::size_t i = 0; i < png.bytes.size(); ++i)
       std::fprintf(out, "%s%u,", i % 24 == 0 ? "\n" : "", png.bytes[i]);
     std::fprintf(out, "};\n");
   }
   std::fprintf(out, "}  // namespace\n\nconst keld::gui::ResourceEntry kKeldBitmapEntries[] = {\n");
-  for (auto& [id, surface] : pictures)
-    std::fprintf(out, "    {RT_BITMAP, %d, kBitmap%d, sizeof(kBitmap%d)},\n", id, id, id);
+  for (const Picture& p : pictures)
+    std::fprintf(out, "    {RT_BITMAP, %d, kBitmap%d_%d, sizeof(kBitmap%d_%d), %d},\n", p.id, p.id, p.dpi, p.id, p.dpi,
+                 p.dpi);
   std::fprintf(out, "};\nconst std::size_t kKeldBitmapCount = %zu;\n", pictures.size());
   return true;
 }
 
-bool WriteResourceScript(const std::vector<std::pair<int, cairo_surface_t*>>& pictures, const std::string& folder,
-                         FILE* out) {
+// Windows makes the library's dialogs at 96 dpi and stretches them whole on a
+// scaled screen, so a set drawn for more pixels would never be chosen there: the
+// script names the 96-dpi set only.
+bool WriteResourceScript(const std::vector<Picture>& pictures, const std::string& folder, FILE* out) {
   WriteScriptHeader(out, "res/tools/MakeBitmaps");
-  for (auto& [id, surface] : pictures) {
-    std::string path = folder + "/bitmap-" + std::to_string(id) + ".bmp";
+  std::fprintf(out, "// The 96-dpi set only: Windows stretches the library's dialogs whole.\n");
+  for (const Picture& p : pictures) {
+    if (p.dpi != kDesignDpi) continue;
+    std::string path = folder + "/bitmap-" + std::to_string(p.id) + ".bmp";
     std::optional<std::string> name = ScriptString(path, false);
-    if (!name || !WriteBmp(surface, path)) return false;
-    std::fprintf(out, "%d BITMAP %s\n", id, name->c_str());
+    if (!name || !WriteBmp(p.surface, path)) return false;
+    std::fprintf(out, "%d BITMAP %s\n", p.id, name->c_str());
   }
   return true;
 }
@@ -383,18 +675,26 @@ int main(int argc, char** argv) {
   std::string folder = argv[1];
   std::map<int, std::string> names = LogoNames(argv[3]);
   Brand brand{argv[4], argv[5]};
-  std::vector<std::pair<int, cairo_surface_t*>> pictures;
-  // Logo 1220 is the family's common one; a logo no row names gets the family's too.
-  for (int id = 1207; id <= 1222; ++id)
-    pictures.emplace_back(id, Logo(id, names.count(id) ? names[id] : "", id == 1220 || !names.count(id)));
-  pictures.emplace_back(1224, Background(true, brand));
-  pictures.emplace_back(1225, HoveredButton());
-  pictures.emplace_back(4016, Background(false, brand));
+  std::vector<Picture> pictures;
+  // Each picture is drawn for 96 dpi and, for the Linux build, for 144 and 192.
+  std::vector<int> dpis{kDesignDpi};
+  if (!script) dpis.insert(dpis.end(), {144, 192});
+  for (int dpi : dpis) {
+    double scale = dpi / static_cast<double>(kDesignDpi);
+    // Logo 1220 is the family's common one; a logo no row names gets the family's too.
+    for (int id = 1207; id <= 1222; ++id)
+      pictures.push_back({id, dpi, Logo(id, names.count(id) ? names[id] : "", id == 1220 || !names.count(id), brand.name, scale)});
+    pictures.push_back({1224, dpi, Background(true, brand, scale)});
+    pictures.push_back({1225, dpi, HoveredButton(scale)});
+    pictures.push_back({4016, dpi, Background(false, brand, scale)});
+  }
 
   bool ok = true;
-  for (auto& [id, surface] : pictures) {
-    std::string path = folder + "/bitmap-" + std::to_string(id) + ".png";
-    if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) ok = false;
+  for (const Picture& p : pictures) {
+    std::string path = folder + "/bitmap-" + std::to_string(p.id);
+    if (p.dpi != kDesignDpi) path.append("-").append(std::to_string(p.dpi));
+    path += ".png";
+    if (cairo_surface_write_to_png(p.surface, path.c_str()) != CAIRO_STATUS_SUCCESS) ok = false;
   }
   FILE* out = ok ? std::fopen(argv[2], "w") : nullptr;
   if (out) {
@@ -404,6 +704,6 @@ int main(int argc, char** argv) {
   } else {
     ok = false;
   }
-  for (auto& [id, surface] : pictures) cairo_surface_destroy(surface);
+  for (const Picture& p : pictures) cairo_surface_destroy(p.surface);
   return ok ? 0 : 1;
 }

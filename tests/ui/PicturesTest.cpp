@@ -112,7 +112,23 @@ int Drawn(const CDialog& dlg, const CWnd& control, COLORREF colour) {
   return keld::gui::CountFramePixels(dlg.m_hWnd, r, colour);
 }
 
-// Every state of every link, measured on the drawn pixels: at least 3:1.
+// The longest run of one colour along a row of a control's area: an underline
+// runs the text's whole width, letters only their strokes'.
+int LongestRun(const CDialog& dlg, const CWnd& control, COLORREF colour) {
+  CRect r;
+  control.GetWindowRect(&r);
+  dlg.ScreenToClient(&r);
+  int longest = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left, run = 0; x < r.right; ++x) {
+      run = keld::gui::FramePixel(dlg.m_hWnd, x, y) == colour ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  return longest;
+}
+
+// Every state of every link, measured on the drawn pixels: at least 3:1, and
+// the site's link, small text on the light panel, 4.5:1 and underlined.
 TEST_F(PicturesTest, EveryLinkStateReadsAgainstWhatIsBehindIt) {
   InitWithLogo("Brakvell");
   for (bool splash : {false, true}) {
@@ -125,7 +141,10 @@ TEST_F(PicturesTest, EveryLinkStateReadsAgainstWhatIsBehindIt) {
       gui->Pump();
       COLORREF text = link.CurrentTextColor();
       ASSERT_GT(Drawn(dlg, link, text), 5) << state;
-      EXPECT_GE(Contrast(text, Behind(dlg, link, text)), 3.0) << "state " << state << (splash ? " splash" : " about");
+      EXPECT_GE(Contrast(text, Behind(dlg, link, text)), 4.5) << "state " << state << (splash ? " splash" : " about");
+      CRect r;
+      link.GetWindowRect(&r);
+      EXPECT_GE(LongestRun(dlg, link, text), r.Width() * 3 / 4) << "state " << state << (splash ? " splash" : " about");
     }
     PointAt(dlg, 300, 250);
     dlg.DestroyWindow();

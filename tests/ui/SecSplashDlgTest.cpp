@@ -123,9 +123,12 @@ TEST_F(SplashTest, TextsFontsAndColours) {
   dlg.m_lnkWeb.GetWindowText(web);
   EXPECT_EQ(web, KELD_SETTING_WEB_DOMAIN);
   EXPECT_EQ(dlg.m_lnkWeb.GetTarget(), KELD_SETTING_WEB_HOST);
-  EXPECT_EQ(dlg.m_lnkWeb.GetLinkColor(), RGB(91, 158, 98));
-  EXPECT_EQ(dlg.m_lnkWeb.GetFollowedColor(), RGB(149, 197, 148));
-  EXPECT_EQ(dlg.m_lnkWeb.GetHoverColor(), RGB(222, 180, 68));
+  // The family's green, followed green and hover gold, darkened to read on the
+  // light panel, and underlined as a link.
+  EXPECT_EQ(dlg.m_lnkWeb.GetLinkColor(), RGB(65, 113, 70));
+  EXPECT_EQ(dlg.m_lnkWeb.GetFollowedColor(), RGB(83, 110, 83));
+  EXPECT_EQ(dlg.m_lnkWeb.GetHoverColor(), RGB(124, 100, 38));
+  EXPECT_EQ(dlg.m_lnkWeb.GetUnderlineMode(), umAlways);
 }
 
 TEST_F(SplashTest, WithoutCurrentEntryTheBoxOpensWithAnEmptyName) {

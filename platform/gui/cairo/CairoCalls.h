@@ -18,6 +18,7 @@
 #define cairo_ft_font_face_create_for_pattern (::keld::gui::g_cairo.cairo_ft_font_face_create_for_pattern)
 #define cairo_ft_scaled_font_lock_face (::keld::gui::g_cairo.cairo_ft_scaled_font_lock_face)
 #define cairo_ft_scaled_font_unlock_face (::keld::gui::g_cairo.cairo_ft_scaled_font_unlock_face)
+#define cairo_get_matrix (::keld::gui::g_cairo.cairo_get_matrix)
 #define cairo_get_source (::keld::gui::g_cairo.cairo_get_source)
 #define cairo_glyph_free (::keld::gui::g_cairo.cairo_glyph_free)
 #define cairo_identity_matrix (::keld::gui::g_cairo.cairo_identity_matrix)

@@ -24,6 +24,7 @@
   X(T, cairo_ft_font_face_create_for_pattern)            \
   X(T, cairo_ft_scaled_font_lock_face)                   \
   X(T, cairo_ft_scaled_font_unlock_face)                 \
+  X(T, cairo_get_matrix)                                 \
   X(T, cairo_get_source)                                 \
   X(T, cairo_glyph_free)                                 \
   X(T, cairo_identity_matrix)                            \

@@ -117,7 +117,10 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
       cairo_surface_destroy(dc->surface);
       dc->bitmap = static_cast<HBITMAP>(object);
       dc->surface = cairo_surface_reference(pixels);
-      dc->clip = CRect(0, 0, cairo_image_surface_get_width(dc->surface), cairo_image_surface_get_height(dc->surface));
+      // A bitmap drawn for a scaled screen is addressed in design units, as a
+      // scaled window's frame is.
+      dc->scale = dc->bitmap->density;
+      dc->clip = CRect(0, 0, dc->bitmap->width, dc->bitmap->height);
       ResetContext(dc);
       return old;
     }

@@ -55,10 +55,10 @@ struct HFONT__ {
 struct HBITMAP__ {
   keld::gui::GdiHeader header{keld::gui::GdiKind::Bitmap};
   cairo_surface_t* surface = nullptr;  // CAIRO_FORMAT_RGB24; for a PNG, made when first drawn
-  int width = 0;
+  int width = 0;  // in design units
   int height = 0;
-  const void* png = nullptr;  // the PNG it is read from, kept by its owner
-  std::size_t pngSize = 0;
+  double density = 1.0;  // pixels of the surface per design unit
+  std::vector<keld::gui::PngSet> sets;  // the PNGs it is read from, kept by their owner
   CBitmap* temporary = nullptr;
 };
 

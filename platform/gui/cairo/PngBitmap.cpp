@@ -1,7 +1,9 @@
 // Bitmaps: 24-bit cairo image surfaces, read from and written to PNG.
 #include "platform/gui/cairo/GdiHandles.h"
+#include "platform/gui/standin/DisplayScale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -64,15 +66,27 @@ cairo_surface_t* DecodePng(const void* data, std::size_t size) {
 
 namespace keld::gui {
 
-HBITMAP BitmapFromPng(const void* data, std::size_t size) {
+HBITMAP BitmapFromPng(const void* data, std::size_t size) { return BitmapFromPngSets({{data, size, kDesignDpi}}); }
+
+HBITMAP BitmapFromPngSets(std::vector<PngSet> sets) {
   int width = 0, height = 0;
-  if (!PngSize(data, size, width, height)) return nullptr;
+  if (sets.empty() || sets.front().dpi != static_cast<UINT>(kDesignDpi) ||
+      !PngSize(sets.front().data, sets.front().size, width, height))
+    return nullptr;
   HBITMAP bitmap = new HBITMAP__;
   bitmap->width = width;
   bitmap->height = height;
-  bitmap->png = data;
-  bitmap->pngSize = size;
+  bitmap->sets = std::move(sets);
   return bitmap;
+}
+
+const PngSet& SetForScreen(const std::vector<PngSet>& sets, UINT screenDpi) {
+  const PngSet* best = &sets.front();
+  for (const PngSet& set : sets) {
+    bool covers = set.dpi >= screenDpi, bestCovers = best->dpi >= screenDpi;
+    if (covers != bestCovers ? covers : covers ? set.dpi < best->dpi : set.dpi > best->dpi) best = &set;
+  }
+  return *best;
 }
 
 bool SurfacePngBytes(cairo_surface_t* surface, std::string& png) {
@@ -87,10 +101,12 @@ bool SurfacePngBytes(cairo_surface_t* surface, std::string& png) {
 
 cairo_surface_t* BitmapSurface(HBITMAP bitmap) {
   if (!bitmap) return nullptr;
-  if (!bitmap->surface && bitmap->png && CairoLoaded()) {
-    bitmap->surface = DecodePng(bitmap->png, bitmap->pngSize);
+  if (!bitmap->surface && !bitmap->sets.empty() && CairoLoaded()) {
+    const PngSet& set = SetForScreen(bitmap->sets, static_cast<UINT>(std::lround(DisplayScale() * kDesignDpi)));
+    bitmap->surface = DecodePng(set.data, set.size);
+    bitmap->density = set.dpi / static_cast<double>(kDesignDpi);
     // Read once: a PNG that does not decode stays without pixels.
-    bitmap->png = nullptr;
+    bitmap->sets.clear();
   }
   return bitmap->surface;
 }

@@ -68,7 +68,7 @@ park_pointer "$about"
 sleep 0.5
 visible "About Keld Test Bench" || fail "the about box closed after its web link"
 shoot "$about" "$scratch/followed.png"
-sed -n 's/^web-link \(.*\) rgb.*/web-link \1 rgb(149,197,148)/p' <<<"$about_texts" | texts_at_places "$scratch/followed.png"
+sed -n 's/^web-link \(.*\) rgb.*/web-link \1 rgb(83,110,83)/p' <<<"$about_texts" | texts_at_places "$scratch/followed.png"
 # Each button opens its page on release and leaves the box open.
 calls=1
 for button in "115 /aboutus/techlibrary.asp" "139 /courses/index.asp" "164 /software/support.asp"; do

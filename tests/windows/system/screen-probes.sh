@@ -132,7 +132,7 @@ about_box_texts() {
     echo "line-$id $x $y $s4 $line rgb(91,158,98)"
     y=$((y + line + s32))
   done
-  echo "web-link $x $y $s4 $link rgb(91,158,98)"
+  echo "web-link $x $y $s4 $link rgb(65,113,70)"
   # The labels of the three buttons, each from design (23 + 26, y + 2) of its button.
   [[ $mode == splash ]] && return 0
   for y in 115 139 164; do
