@@ -10,7 +10,12 @@ build=$root/build-fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DKELD_BUILD_FUZZERS=ON -DKELD_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" --target version_info_fuzzer profile_parser_fuzzer profile_file_fuzzer >/dev/null
+# Quiet when it builds; the build's own output when it does not.
+if ! out=$(cmake --build "$build" --target version_info_fuzzer profile_parser_fuzzer profile_file_fuzzer 2>&1); then
+  printf '%s\n' "$out" >&2
+  echo "the fuzzers did not build" >&2
+  exit 1
+fi
 # Each run's corpus and any crash file stay in the build folder.
 TMPDIR=$build/runs
 export TMPDIR
