@@ -32,7 +32,12 @@ if [[ "$preset" == windows ]]; then
   # against the Linux install's.
   tools/install-deps.sh test
   cmake --preset default >/dev/null
-  cmake --build --preset default --target keld_profile_writer keld_link_swapper OstrelKeld keldhost
+  linux_targets=(keld_profile_writer keld_link_swapper OstrelKeld keldhost)
+  # The install has the accessibility plugin where ATK's development files are.
+  if cmake --build --preset default --target help | grep -qx 'OstrelKeldAtk: phony'; then
+    linux_targets+=(OstrelKeldAtk)
+  fi
+  cmake --build --preset default --target "${linux_targets[@]}"
 else
   tools/install-deps.sh test
 fi
