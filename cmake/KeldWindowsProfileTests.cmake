@@ -25,10 +25,8 @@ target_link_libraries(profile_tests PRIVATE keld_windows_test_support)
 target_include_directories(profile_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/os")
 add_dependencies(profile_tests keld_profile_writer)
 
-# Files passed both ways between this build and the Linux one (whose helper
-# run-tests.sh builds first).
-set(KELD_LINUX_PROFILE_WRITER "${PROJECT_SOURCE_DIR}/build/tests/os/keld_profile_writer" CACHE FILEPATH
-  "The Linux build's profile helper, for the interchange test")
+# Files passed both ways between this build and the Linux one's helper.
+set(KELD_LINUX_PROFILE_WRITER "${KELD_LINUX_BUILD_DIR}/tests/os/keld_profile_writer")
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
 add_test(NAME profile_interchange
   COMMAND "${PROJECT_SOURCE_DIR}/tests/windows/profile-interchange.sh" "${_keld_wine_run}" "${KELD_WINEPREFIX}"

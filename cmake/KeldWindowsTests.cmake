@@ -1,5 +1,10 @@
 # The suites of the Windows build, run under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
 
+# The Linux build the suites that compare the two builds read from (run-tests.sh builds
+# its pieces first); every path into it is taken from here.
+set(KELD_LINUX_BUILD_DIR "${PROJECT_SOURCE_DIR}/build" CACHE PATH
+  "The Linux build whose library, helpers and install the Windows suites compare against")
+
 # The platform layers alone, for the suites that test them without the system's code.
 add_library(OstrelKeldPortable STATIC)
 target_link_libraries(OstrelKeldPortable PUBLIC keld_classlib keld_os keld_gui)

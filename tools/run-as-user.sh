@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command as an unprivileged user, so that what works only for root shows up.
 # For the Windows suites: Wine refuses a prefix another user owns, so the user gets a
-# folder of its own with its home and its prefix, which tools/wine-run.sh makes on
+# folder of its own with its home and its prefix, which tools/wine-prefix.sh makes on
 # first use (under its lock) as that user.
 #
 # Usage: tools/run-as-user.sh UID FOLDER COMMAND [ARGS...]

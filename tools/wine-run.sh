@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a Windows program under 64-bit Wine in a prefix of its own, made on first use.
-# Serves as CMAKE_CROSSCOMPILING_EMULATOR, so CTest runs the cross-built tests with it.
+# Runs a Windows program under 64-bit Wine in a prefix of its own, made on first use
+# (tools/wine-prefix.sh). Serves as CMAKE_CROSSCOMPILING_EMULATOR, so CTest runs the
+# cross-built tests with it.
 #
 # Usage: tools/wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]
 #   --prefix DIR     the Wine prefix (default: $KELD_WINEPREFIX, else ./wineprefix)
@@ -14,7 +15,7 @@
 #                       that session gets a display either.
 #   WINEDEBUG           passed on when set; Wine's own chatter is off otherwise.
 # The exit status is the program's.
-set -euo pipefail
+set -Eeuo pipefail
 # CTest shows a wrapper that stops on a failed step as a test without a word.
 trap 'echo "$0: line $LINENO: exit status $? (prefix ${prefix:-unset})" >&2' ERR
 
@@ -30,72 +31,14 @@ fi
 # Wine takes only an absolute prefix; a relative --prefix is meant from here.
 prefix=$(realpath -m "$prefix")
 
-wine64="${KELD_WINE64:-/usr/lib/wine/wine64}"
-[[ -x "$wine64" ]] || wine64="$(command -v wine64 || true)"
-if [[ -z "$wine64" || ! -x "$wine64" ]]; then
+# shellcheck source=tools/wine-prefix.sh
+source "$(dirname "$0")/wine-prefix.sh"
+if ! wine_prefix_find_wine; then
   echo "$0: wine64 not found (install the wine and wine64 packages)" >&2
   exit 2
 fi
-
-wineserver="$(dirname "$wine64")/wineserver"
-[[ -x "$wineserver" ]] || wineserver="$(command -v wineserver)"
-
-export WINEPREFIX="$prefix"
-export WINEARCH=win64
-export WINELOADER="$wine64"
-export WINEDEBUG="${WINEDEBUG:--all}"
-# No Mono or Gecko: their install dialogs would wait for a click. No menu builder:
-# it writes desktop entries into $HOME.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
-unset WAYLAND_DISPLAY
-if [[ -n "${KELD_WINE_DISPLAY:-}" ]]; then
-  export DISPLAY="$KELD_WINE_DISPLAY"
-else
-  unset DISPLAY
-fi
-
-# Several tests may start at once (ctest -j): one of them makes the prefix and starts
-# the server, the others wait for it. A prefix counts as made once the stamp exists.
-mkdir -p "$(dirname "$prefix")"
-exec 9>"$prefix.lock"
-flock 9
-stamp="$prefix/.keld-prefix-ready"
-if [[ ! -e "$stamp" ]]; then
-  # A first boot now and then fails to load kernel32.dll (c0000135) on a busy
-  # machine; the prefix is made from nothing, so a second try loses nothing.
-  : >"$prefix.log"
-  for attempt in 1 2; do
-    rm -rf "$prefix"
-    mkdir -p "$prefix"
-    # wineboot returns before its children finish; wait until the server is idle.
-    if { "$wine64" wineboot.exe --init && "$wineserver" -w; } >>"$prefix.log" 2>&1 9>&-; then
-      break
-    fi
-    "$wineserver" -k >/dev/null 2>&1 9>&- || true
-    if [[ $attempt == 2 ]]; then
-      echo "$0: could not make the Wine prefix $prefix (see $prefix.log)" >&2
-      exit 2
-    fi
-  done
-  # Wine links the user's Documents, Desktop... to folders of $HOME; cut those
-  # links so nothing a program writes there leaves the prefix.
-  find "$prefix/drive_c/users" -mindepth 2 -maxdepth 2 -type l -print0 |
-    while IFS= read -r -d '' link; do rm -f "$link" && mkdir -p "$link"; done
-  touch "$stamp"
-fi
-# The first program of a server session starts the server and Wine's services, which
-# outlive it and would keep its output open (CTest waits for that). Start them here,
-# away from our output and our lock, and keep the server a while so the next test
-# finds it. A server found alive may be counting down its idle time: one that ends
-# between this check and the program's start takes the program with it before it
-# prints a word. Now that the window suites keep a run in other prefixes for
-# minutes, the server waits a quarter of an hour, longer than any run;
-# run-tests.sh ends the servers when it is done.
-if ! "$wineserver" -k0 2>/dev/null; then
-  "$wineserver" -p900 </dev/null >/dev/null 2>&1 9>&- || true
-  "$wine64" wineboot.exe </dev/null >/dev/null 2>&1 9>&- || true
-fi
-exec 9>&-
+wine_prefix_environment "$prefix"
+wine_prefix_make "$prefix"
 
 # Now and then, on a busy machine, wine64 ends at once with a failure and without
 # a word (Wine's messages are off) - sooner than Wine can load any program. Such

@@ -30,14 +30,7 @@ if [[ -z "$display" ]]; then
 fi
 export KELD_WINE_DISPLAY=":$display"
 
-# There is no window manager on the private screen: Wine would wait 2 s for one
-# each time it hides a window it leaves to the manager. Its windows are its own.
-if [[ ! -e "$prefix/.keld-unmanaged" ]]; then
-  # Its own errors (a prefix that could not be made) go to our standard error.
-  "$here/wine-run.sh" --prefix "$prefix" reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-    >/dev/null
-  touch "$prefix/.keld-unmanaged"
-fi
+"$here/wine-prefix.sh" unmanaged "$prefix"
 
 status=0
 "$here/wine-run.sh" --prefix "$prefix" "$@" || status=$?

@@ -37,9 +37,9 @@ for dpi in "${resolutions[@]}"; do
   # it started on: each run has a server of its own.
   "$tools/wine-run.sh" --prefix "$prefix" reg.exe add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
     /d "$dpi" /f >/dev/null
-  "$tools/wine-stop.sh" "$prefix"
+  "$tools/wine-prefix.sh" stop "$prefix"
   echo "== at $dpi dpi"
   KELD_TEST_DPI="$dpi" "$tools/wine-xvfb-run.sh" "$prefix" "$@" || status=$?
-  "$tools/wine-stop.sh" "$prefix"
+  "$tools/wine-prefix.sh" stop "$prefix"
 done
 exit "$status"

@@ -2,9 +2,7 @@
 # installer CPack makes. Included by KeldWindowsTests.cmake.
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _keld_wine_run)
 
-# The headers are held against the Linux build's install (run-tests.sh builds it first).
-set(KELD_LINUX_BUILD_DIR "${PROJECT_SOURCE_DIR}/build" CACHE PATH
-  "The Linux build, whose installed headers the SDK's are held against")
+# The headers are held against the Linux build's install.
 add_test(NAME windows_sdk_install
   COMMAND "${CMAKE_CURRENT_LIST_DIR}/sdk-install.sh" "${_keld_wine_run}" "${PROJECT_BINARY_DIR}"
           "${KELD_LINUX_BUILD_DIR}" "${PROJECT_SOURCE_DIR}/tests/e2e/host" "${CMAKE_TOOLCHAIN_FILE}"

@@ -25,8 +25,7 @@ zip=$(find "$work/pkg" -maxdepth 1 -name 'ostrelkeld-*-win64.zip')
 [[ -f "$installer" && -f "$zip" ]] || fail "cpack made no installer and ZIP"
 echo "installer: $(basename "$installer"), $(stat -c %s "$installer") bytes"
 
-"$(dirname "$wine_run")/wine-stop.sh" "$prefix"
-rm -rf "$prefix" "$prefix.lock" "$prefix.log"
+"$(dirname "$wine_run")/wine-prefix.sh" remove "$prefix"
 run "Z:$installer" /S || fail "the silent install exited $?"
 programs="$prefix/drive_c/Program Files/OstrelKeld"
 for file in bin/OstrelKeld.dll bin/keldhost.exe lib/libOstrelKeld.dll.a include/OstrelKeld/OstrelKeld.h; do

@@ -38,9 +38,8 @@ target_link_libraries(upgrade_webcheck_tests PRIVATE ws2_32)
 target_compile_options(upgrade_webcheck_tests BEFORE PRIVATE "SHELL:-include winsock2.h")
 
 # The DLL exports what the Linux library does and nothing internal (the Linux
-# library is built first by run-tests.sh).
-set(KELD_LINUX_LIBRARY "${PROJECT_SOURCE_DIR}/build/libOstrelKeld.so" CACHE FILEPATH
-  "The Linux build's library, whose exports the DLL's are held against")
+# library).
+set(KELD_LINUX_LIBRARY "${KELD_LINUX_BUILD_DIR}/libOstrelKeld.so")
 find_program(KELD_HOST_NM nm REQUIRED)
 add_test(NAME e2e_exports
   COMMAND sh "${PROJECT_SOURCE_DIR}/tests/e2e/export_test.sh" "${CMAKE_OBJDUMP}" "$<TARGET_FILE:OstrelKeld>"
@@ -135,9 +134,8 @@ unset(_keld_user_machine)
 unset(_keld_wine_run)
 
 # The former folder's move against a native attacker swapping links beside Wine
-# (the Linux build's swapper, which run-tests.sh builds first).
-set(KELD_LINUX_LINK_SWAPPER "${PROJECT_SOURCE_DIR}/build/tests/files/keld_link_swapper" CACHE FILEPATH
-  "The Linux build's link swapper, the attacker of the former-folder test under Wine")
+# (the Linux build's swapper).
+set(KELD_LINUX_LINK_SWAPPER "${KELD_LINUX_BUILD_DIR}/tests/files/keld_link_swapper")
 keld_add_windows_system_test(former_folder_attack_tests tests/windows/system/FormerFolderAttackWin32Test.cpp INTERNAL)
 target_include_directories(former_folder_attack_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/files"
                            "${PROJECT_SOURCE_DIR}/tests/windows")

@@ -17,10 +17,7 @@ export KELD_WINE_DISPLAY=":$display"
 # The pointer in a corner, off every window: nothing starts out hovered.
 DISPLAY=":$display" xdotool mousemove 0 0
 # The windows are their own: no window manager to wait for.
-if [[ ! -e "$prefix/.keld-unmanaged" ]]; then
-  "$wine_run" --prefix "$prefix" reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  touch "$prefix/.keld-unmanaged"
-fi
+"$(dirname "$wine_run")/wine-prefix.sh" unmanaged "$prefix" >/dev/null 2>&1
 # Start-ups see a site that refuses at once (nothing listens on port 9) unless
 # they are given a loopback site.
 export KELD_WEB_BASE_URL=http://127.0.0.1:9
