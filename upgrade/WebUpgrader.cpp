@@ -1,5 +1,6 @@
 #include "upgrade/WebUpgrader.h"
 
+#include <OstrelKeld/classlib/HttpRequestRules.h>
 #include <OstrelKeld/classlib/InternetSession.h>
 
 #include "KeldBuildSettings.h"
@@ -40,26 +41,6 @@ bool IsVersionLine(const std::string& line) {
   return !line.empty() && line.find_first_not_of("0123456789.") == std::string::npos;
 }
 
-// The web name as one path segment of the versions folder, whatever it holds: a
-// separator, "%", "?" or "#" cannot name a file elsewhere on the site. Letters,
-// digits and the characters a segment may carry as they are go out unchanged.
-std::string PathSegment(const std::string& name) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char ch : name) {
-    const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-                       (ch && std::strchr("-._~!$&'()*+,;=:@", ch));
-    if (plain) {
-      out += static_cast<char>(ch);
-    } else {
-      out += '%';
-      out += kHex[ch >> 4];
-      out += kHex[ch & 0x0F];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 CWebUpgrader::CWebUpgrader() {
@@ -98,7 +79,7 @@ bool CWebUpgrader::IsNewer(const VersionParts& published, const VersionParts& cu
 
 CString CWebUpgrader::GetNewerVersion(CString webName, CString currentVersion) {
   CString url;
-  url.Format("%s/SW/%s.txt", m_strBaseURL.GetString(), PathSegment(webName.str()).c_str());
+  url.Format("%s/SW/%s.txt", m_strBaseURL.GetString(), keld::internet::EscapePathSegment(webName.str()).c_str());
   CString result;
   // Set once the session is gone: closing its handles may leave a code of its own.
   const DWORD why = Ask(url, currentVersion, result);

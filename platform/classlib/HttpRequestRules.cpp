@@ -4,20 +4,40 @@
 
 namespace keld::internet {
 
-// Names of the family's programs hold blanks, so their version files depend on this.
-std::string CanonicalizeUrl(const char* url) {
+namespace {
+
+// Every byte of text that keep does not take as it is, as %XX.
+template <typename Keep>
+std::string PercentEscaped(std::string_view text, Keep keep) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(url); *p; ++p) {
-    if (*p <= 0x20 || *p >= 0x7F || std::strchr("\"<>\\^`{|}", *p)) {
-      out += '%';
-      out += kHex[*p >> 4];
-      out += kHex[*p & 0x0F];
+  for (const char c : text) {
+    const unsigned char ch = static_cast<unsigned char>(c);
+    if (keep(ch)) {
+      out += c;
     } else {
-      out += static_cast<char>(*p);
+      out += '%';
+      out += kHex[ch >> 4];
+      out += kHex[ch & 0x0F];
     }
   }
   return out;
+}
+
+}  // namespace
+
+// Names of the family's programs hold blanks, so their version files depend on this.
+std::string CanonicalizeUrl(const char* url) {
+  return PercentEscaped(url, [](unsigned char ch) {
+    return ch > 0x20 && ch < 0x7F && !std::strchr("\"<>\\^`{|}", ch);
+  });
+}
+
+std::string EscapePathSegment(std::string_view name) {
+  return PercentEscaped(name, [](unsigned char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+           (ch && std::strchr("-._~!$&'()*+,;=:@", ch));
+  });
 }
 
 std::vector<std::string> ExtraHeaderLines(const char* headers, DWORD length) {

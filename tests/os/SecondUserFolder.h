@@ -4,9 +4,8 @@
 #ifndef KELD_TESTS_OS_SECONDUSERFOLDER_H
 #define KELD_TESTS_OS_SECONDUSERFOLDER_H
 
-#include "platform/os/Profile.h"
-
 #include "NobodyChild.h"
+#include "StoreFolderReads.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +28,8 @@ protected:
   std::string Folder() const { return m_tree.Path("appdata/shared"); }
   std::string File() const { return Folder() + "/app.keldf"; }
   // A value of the store's "RootKey", read by this process.
-  std::string Get(const char* key) const {
-    char buffer[260];
-    KeldGetPrivateProfileString("RootKey", key, "", buffer, sizeof buffer, File().c_str());
-    return buffer;
-  }
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder()))
-      names.insert(entry.path().filename().string());
-    return names;
-  }
+  std::string Get(const char* key) const { return RootKeyValue(File(), key); }
+  std::set<std::string> Entries() const { return FolderEntries(Folder()); }
 
   TempTree m_tree;
 

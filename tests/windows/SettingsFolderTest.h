@@ -3,13 +3,11 @@
 #ifndef KELD_TESTS_WINDOWS_SETTINGSFOLDERTEST_H
 #define KELD_TESTS_WINDOWS_SETTINGSFOLDERTEST_H
 
-#include "platform/os/Profile.h"
-
+#include "StoreFolderReads.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -19,16 +17,9 @@ public:
   std::string File() const { return m_tree.Path("appdata/app.keldf"); }
   // A value of "RootKey" in file (the fixture's own when empty).
   std::string Get(const char* key, const std::string& file = "") const {
-    char buffer[260];
-    KeldGetPrivateProfileString("RootKey", key, "", buffer, sizeof buffer, (file.empty() ? File() : file).c_str());
-    return buffer;
+    return RootKeyValue(file.empty() ? File() : file, key);
   }
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder()))
-      names.insert(entry.path().filename().string());
-    return names;
-  }
+  std::set<std::string> Entries() const { return FolderEntries(Folder()); }
 
   TempTree m_tree;
 };

@@ -61,12 +61,7 @@ int Fail(int exitCode, const char* format, ...) {
   return exitCode;
 }
 
-bool IsCatalogueName(const std::string& name) {
-  CProgramArray programs;
-  for (INT_PTR i = 0; i < programs.GetSize(); ++i)
-    if (programs[i]->GetName().CompareNoCase(name.c_str()) == 0) return true;
-  return false;
-}
+bool IsCatalogueName(const std::string& name) { return CProgramArray().GetProgram(name.c_str()) != nullptr; }
 
 int RefuseUnknownApplication(const std::string& name) {
   return Fail(kExitUsage, "unknown application \"%s\" (keldhost catalogue lists the names)", name.c_str());
