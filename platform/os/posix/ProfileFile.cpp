@@ -7,6 +7,7 @@
 #include "platform/os/ProfileLockWait.h"
 #include "platform/os/SharedAccessMode.h"
 #include "platform/os/posix/ProfileJournal.h"
+#include "platform/os/posix/WriteAll.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -318,20 +319,9 @@ bool ReadBounded(int fd, off_t expected, off_t limit, std::string& bytes) {
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t put = g_calls.write(fd, data + done, size - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (put == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += static_cast<size_t>(put);
-  }
-  return true;
+  const int error = WriteAllBytes(fd, data, size, g_calls.write, EIO);
+  if (error) errno = error;
+  return error == 0;
 }
 
 int SyncFd(int fd) { return g_calls.fsync(fd); }

@@ -2,6 +2,7 @@
 
 #include "platform/os/LastError.h"
 #include "platform/os/posix/ErrnoMapping.h"
+#include "platform/os/posix/WriteAll.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,17 +21,6 @@ BOOL Fail(int error) {
 bool IsOwnPlainFile(int fd) {
   struct stat info {};
   return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == geteuid();
-}
-
-int WriteAll(int fd, const char* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
 }
 
 // Moves the newest lines, up to half the cap, to the file's start and cuts the
@@ -70,7 +60,7 @@ BOOL WriteOnce(const char* path, bool append, const std::string& bytes, std::siz
   // With O_APPEND the kernel places and writes the whole block under the file's
   // lock; a stdio stream would have split it at its buffer size. Only a full disk
   // or a signal leaves a rest, which follows as soon after as it can.
-  if (!error) error = WriteAll(fd, bytes.data(), bytes.size());
+  if (!error) error = WriteAllBytes(fd, bytes.data(), bytes.size(), ::write, ENOSPC);
   if (!error && append) error = KeepNewestHalf(fd, capBytes);
   if (close(fd) != 0 && !error) error = errno;
   if (error) return Fail(error);
