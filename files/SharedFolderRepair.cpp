@@ -12,15 +12,15 @@ int CKeldModule::RepairSharedFolders(CStringArray& report) {
   }
   int failed = 0;
   for (const CString& folder : folders) {
-    unsigned oldMode = 0;
+    std::string formerAccess;
     DWORD error = ERROR_SUCCESS;
     CString line;
-    switch (RepairSharedFolderA(folder, &oldMode, &error)) {
+    switch (RepairSharedFolderA(folder, &formerAccess, &error)) {
       case FolderRepair::Created:
         line.Format("created: %s", folder.GetString());
         break;
       case FolderRepair::Repaired:
-        line.Format("given shared access (mode was %04o): %s", oldMode, folder.GetString());
+        line.Format("given shared access (%s): %s", formerAccess.c_str(), folder.GetString());
         break;
       case FolderRepair::AlreadyShared:
         line.Format("already shared: %s", folder.GetString());

@@ -8,6 +8,8 @@
 
 #include <OstrelKeld/classlib/WinTypes.h>
 
+#include <string>
+
 #ifndef _WIN32
 struct stat;
 
@@ -47,9 +49,11 @@ enum class FolderRepair { Created, Repaired, AlreadyShared, Failed };
 
 // Makes path (its parent existing) a folder with shared access: made when it is
 // missing, given the mode and the default ACL (on Windows the shared access list
-// of SharedAccessSecurity.h, oldMode then 0) when it lacks them. A symlink at
-// path is never followed and fails (ERROR_CANT_RESOLVE_FILENAME), as does a file
-// (ERROR_DIRECTORY). The mode it had goes to oldMode, a failure's code to error.
-FolderRepair RepairSharedFolderA(const char* path, unsigned* oldMode, DWORD* error);
+// of SharedAccessSecurity.h) when it lacks them. A symlink at path is never
+// followed and fails (ERROR_CANT_RESOLVE_FILENAME), as does a file
+// (ERROR_DIRECTORY). What access a repaired folder had goes to formerAccess, in
+// the system's own terms ("mode was 0755", "access list was D:..."), a failure's
+// code to error.
+FolderRepair RepairSharedFolderA(const char* path, std::string* formerAccess, DWORD* error);
 
 #endif

@@ -112,8 +112,8 @@ unsigned CompanionFileMode(const struct stat& file) {
   return (file.st_mode & S_IWOTH) ? kSharedFileMode : ((file.st_mode & 0444) | S_IWUSR);
 }
 
-FolderRepair RepairSharedFolderA(const char* path, unsigned* oldMode, DWORD* error) {
-  *oldMode = 0;
+FolderRepair RepairSharedFolderA(const char* path, std::string* formerAccess, DWORD* error) {
+  formerAccess->clear();
   *error = ERROR_SUCCESS;
   bool made = mkdir(path, 0700) == 0;  // opened to everyone below, once it is known to be ours
   if (!made && errno != EEXIST) {
@@ -129,7 +129,13 @@ FolderRepair RepairSharedFolderA(const char* path, unsigned* oldMode, DWORD* err
     return FolderRepair::Failed;
   }
   FolderRepair result = FolderRepair::Created;
-  if (!made) result = HasSharedFolderAccess(fd, oldMode) ? FolderRepair::AlreadyShared : FolderRepair::Repaired;
+  unsigned oldMode = 0;
+  if (!made) result = HasSharedFolderAccess(fd, &oldMode) ? FolderRepair::AlreadyShared : FolderRepair::Repaired;
+  if (result == FolderRepair::Repaired) {
+    char text[24];
+    std::snprintf(text, sizeof text, "mode was %04o", oldMode);
+    *formerAccess = text;
+  }
   if (result != FolderRepair::AlreadyShared && !SetSharedFolderAccess(fd)) {
     *error = Win32ErrorFromErrno(errno);
     result = FolderRepair::Failed;

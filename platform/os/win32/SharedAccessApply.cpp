@@ -163,7 +163,7 @@ DWORD InheritMovedFileAccess(const char* path, MovedFileAccess* access) { return
 
 DWORD JudgeMovedFileAccess(const char* path, MovedFileAccess* access) { return JudgeOrInherit(path, access, false); }
 
-DWORD ApplySharedAccess(const char* path, SharedEntry kind, bool* alreadyShared) {
+DWORD ApplySharedAccess(const char* path, SharedEntry kind, bool* alreadyShared, std::string* formerList) {
   if (alreadyShared) *alreadyShared = false;
   BY_HANDLE_FILE_INFORMATION info{};
   HANDLE entry = INVALID_HANDLE_VALUE;
@@ -171,7 +171,7 @@ DWORD ApplySharedAccess(const char* path, SharedEntry kind, bool* alreadyShared)
   if (error) return error;
   SharedAccessSecurity security;
   PSECURITY_DESCRIPTOR shared = security.Attributes()->lpSecurityDescriptor;
-  const std::string before = alreadyShared ? CurrentDaclText(entry) : std::string();
+  const std::string before = alreadyShared || formerList ? CurrentDaclText(entry) : std::string();
   if (alreadyShared && GrantsAll(before, shared)) {
     *alreadyShared = true;
   } else if (!SetKernelObjectSecurity(entry, DACL_SECURITY_INFORMATION, shared)) {
@@ -183,5 +183,6 @@ DWORD ApplySharedAccess(const char* path, SharedEntry kind, bool* alreadyShared)
     *alreadyShared = true;
   }
   CloseHandle(entry);
+  if (formerList) *formerList = before;
   return error;
 }

@@ -5,13 +5,17 @@
 
 #include <OstrelKeld/classlib/WinTypes.h>
 
+#include <string>
+
 enum class SharedEntry { File, Folder };
 
 // ERROR_SUCCESS, or why not: ERROR_CANT_RESOLVE_FILENAME for a reparse point,
 // ERROR_DIRECTORY for a file where a folder was wanted, the system's code else.
 // With alreadyShared, an entry whose list grants all of it already is left as it
-// is and *alreadyShared set.
-DWORD ApplySharedAccess(const char* path, SharedEntry kind, bool* alreadyShared = nullptr);
+// is and *alreadyShared set. formerList, when given, gets the list the entry had,
+// as text (empty when it could not be read).
+DWORD ApplySharedAccess(const char* path, SharedEntry kind, bool* alreadyShared = nullptr,
+                        std::string* formerList = nullptr);
 
 enum class MovedFileAccess { Inherited, OtherNames, OwnAccess };
 

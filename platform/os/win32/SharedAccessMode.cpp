@@ -4,8 +4,8 @@
 #include "platform/os/SharedAccessSecurity.h"
 #include "platform/os/win32/SharedAccessApply.h"
 
-FolderRepair RepairSharedFolderA(const char* path, unsigned* oldMode, DWORD* error) {
-  *oldMode = 0;  // Windows has no mode bits to report
+FolderRepair RepairSharedFolderA(const char* path, std::string* formerAccess, DWORD* error) {
+  formerAccess->clear();
   *error = ERROR_SUCCESS;
   SharedAccessSecurity security;
   if (CreateDirectoryA(path, security.Attributes())) return FolderRepair::Created;
@@ -14,7 +14,10 @@ FolderRepair RepairSharedFolderA(const char* path, unsigned* oldMode, DWORD* err
     return FolderRepair::Failed;
   }
   bool alreadyShared = false;
-  *error = ApplySharedAccess(path, SharedEntry::Folder, &alreadyShared);
+  std::string before;
+  *error = ApplySharedAccess(path, SharedEntry::Folder, &alreadyShared, &before);
   if (*error) return FolderRepair::Failed;
-  return alreadyShared ? FolderRepair::AlreadyShared : FolderRepair::Repaired;
+  if (alreadyShared) return FolderRepair::AlreadyShared;
+  *formerAccess = before.empty() ? "access list unreadable" : "access list was " + before;
+  return FolderRepair::Repaired;
 }

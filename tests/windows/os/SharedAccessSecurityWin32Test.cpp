@@ -61,22 +61,34 @@ TEST(WindowsSharedAccess, FoldersAndFilesAreCreatedWithIt) {
 TEST(WindowsSharedAccess, RepairMakesOrSharesAFolderAndRefusesAFile) {
   WinTempFolder temp;
   const std::string folder = temp.Path("repaired");
-  unsigned oldMode = 1;
+  std::string formerAccess = "?";
   DWORD error = 1;
-  EXPECT_EQ(RepairSharedFolderA(folder.c_str(), &oldMode, &error), FolderRepair::Created);
+  EXPECT_EQ(RepairSharedFolderA(folder.c_str(), &formerAccess, &error), FolderRepair::Created);
   EXPECT_EQ(error, 0u);
   EXPECT_TRUE(IsFolder(folder));
 
   // A second repair finds the access the first gave, also where the system keeps
   // it in a form of its own.
-  EXPECT_EQ(RepairSharedFolderA(folder.c_str(), &oldMode, &error), FolderRepair::AlreadyShared);
+  EXPECT_EQ(RepairSharedFolderA(folder.c_str(), &formerAccess, &error), FolderRepair::AlreadyShared);
   EXPECT_EQ(error, 0u);
-  EXPECT_EQ(oldMode, 0u);
+  EXPECT_EQ(formerAccess, "");
+
+  // A folder some tool closed to all but the system is shared again, and the
+  // report says what it had.
+  PSECURITY_DESCRIPTOR closed = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;OICI;FA;;;SY)", SDDL_REVISION_1, &closed,
+                                                                   nullptr));
+  ASSERT_TRUE(SetFileSecurityA(folder.c_str(), DACL_SECURITY_INFORMATION, closed)) << GetLastError();
+  LocalFree(closed);
+  EXPECT_EQ(RepairSharedFolderA(folder.c_str(), &formerAccess, &error), FolderRepair::Repaired);
+  EXPECT_EQ(error, 0u);
+  EXPECT_EQ(formerAccess.rfind("access list was D:", 0), 0u) << formerAccess;
+  EXPECT_EQ(RepairSharedFolderA(folder.c_str(), &formerAccess, &error), FolderRepair::AlreadyShared);
 
   const std::string file = temp.Path("file");
   CloseHandle(CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  EXPECT_EQ(RepairSharedFolderA(file.c_str(), &oldMode, &error), FolderRepair::Failed);
+  EXPECT_EQ(RepairSharedFolderA(file.c_str(), &formerAccess, &error), FolderRepair::Failed);
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_DIRECTORY));
-  EXPECT_EQ(RepairSharedFolderA(temp.Path("missing\\inner").c_str(), &oldMode, &error), FolderRepair::Failed);
+  EXPECT_EQ(RepairSharedFolderA(temp.Path("missing\\inner").c_str(), &formerAccess, &error), FolderRepair::Failed);
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
