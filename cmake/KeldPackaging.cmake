@@ -90,13 +90,35 @@ ${keld_report}${keld_error}")
   ]])
 endif()
 
-# A Debian package of all of it: cpack -G DEB in the build folder.
+# Debian packages, cpack -G DEB in the build folder: the library with everything
+# else, and the accessibility bridge apart, so that a machine without a desktop
+# gets no ATK or GLib with the library.
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL library)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ostrelkeld)
+# Each package's description starts with its own summary line (CPack would put the
+# common one before each).
+set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+The product catalogue, the fixed folder layout, the per-application settings
+shared by all users of the machine, the start-up splash with its daily check for
+a newer version, the about box and the debug trace of the family's programs, with
+keldhost to try and administer them.")
+if(TARGET OstrelKeldAtk)
+  list(APPEND CPACK_COMPONENTS_ALL accessibility)
+  set(CPACK_DEBIAN_ACCESSIBILITY_PACKAGE_NAME ostrelkeld-accessibility)
+  set(CPACK_DEBIAN_ACCESSIBILITY_DESCRIPTION "Screen-reader bridge of the OstrelKeld library
+Puts the library's windows on the desktop's accessibility bus (AT-SPI, through
+ATK), so that a screen reader reads them. The library loads it only when the
+desktop has assistive technology on.")
+  # The bridge speaks the interface of the library of its own version.
+  set(CPACK_DEBIAN_ACCESSIBILITY_PACKAGE_DEPENDS "ostrelkeld (= ${PROJECT_VERSION})")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)  # and the ldconfig trigger
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_LIST_DIR}/debian/postinst")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_LIST_DIR}/debian/postinst")
 # The libraries loaded on demand are no dependency of the library file: a host
 # that neither draws nor asks the web site runs without them. The package
 # recommends them, so that a desktop install has every feature.
@@ -126,7 +148,11 @@ list(REMOVE_DUPLICATES _keld_recommends)
 if(NOT _keld_recommends)
   set(_keld_recommends libcurl4 libcairo2 libfontconfig1 libx11-6 libxrandr2)
 endif()
-list(JOIN _keld_recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+if(TARGET OstrelKeldAtk)
+  list(APPEND _keld_recommends ostrelkeld-accessibility)
+endif()
+list(JOIN _keld_recommends ", " CPACK_DEBIAN_LIBRARY_PACKAGE_RECOMMENDS)
+unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)  # each description above has its own
 
 find_program(KELD_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KELD_DPKG_SHLIBDEPS)

@@ -16,8 +16,8 @@ fail() { echo "package test: $*" >&2; exit 1; }
 
 cpack -B "$work/pkg" --config "$build/CPackConfig.cmake" > "$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-deb=$(find "$work/pkg" -maxdepth 1 -name '*.deb' | head -n 1)
-[ -n "$deb" ] || fail "no package made"
+deb=$(find "$work/pkg" -maxdepth 1 -name 'ostrelkeld_*.deb' | head -n 1)
+[ -n "$deb" ] || fail "no package made: $(ls "$work/pkg")"
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for path in ./usr/lib/libOstrelKeld.so.5 ./usr/include/OstrelKeld/OstrelKeld.h \
     ./usr/include/OstrelKeld/classlib/String.h ./usr/lib/cmake/OstrelKeld/OstrelKeldConfig.cmake \
@@ -33,6 +33,24 @@ for package in libcurl libcairo libx11; do
   printf '%s\n' "$recommends" | grep -q "$package" || fail "$package not recommended: $recommends"
   if printf '%s\n' "$depends" | grep -q "$package"; then fail "$package required: $depends"; fi
 done
+# The screen-reader bridge is a package of its own: the library's brings no ATK.
+case $depends in *libatk* | *libglib*) fail "the library's package requires the bridge's libraries: $depends" ;; esac
+if printf '%s\n' "$contents" | grep -q 'libOstrelKeldAtk'; then fail "the library's package holds the bridge"; fi
+bridge=$(find "$work/pkg" -maxdepth 1 -name 'ostrelkeld-accessibility_*.deb' | head -n 1)
+if [ -n "$bridge" ]; then
+  printf '%s\n' "$recommends" | grep -q 'ostrelkeld-accessibility' || fail "the bridge is not recommended: $recommends"
+  bridge_contents=$(dpkg-deb -c "$bridge" | awk '{ print $6 }')
+  printf '%s\n' "$bridge_contents" | grep -qxF ./usr/lib/OstrelKeld/libOstrelKeldAtk.so ||
+    fail "the bridge package lacks the plugin: $bridge_contents"
+  if printf '%s\n' "$bridge_contents" | grep -q 'libOstrelKeld\.so'; then fail "the bridge package holds the library"; fi
+  bridge_depends=$(dpkg-deb -f "$bridge" Depends)
+  version=$(dpkg-deb -f "$deb" Version)
+  for package in "ostrelkeld (= $version)" libatk-bridge; do
+    printf '%s\n' "$bridge_depends" | grep -qF "$package" || fail "the bridge does not require $package: $bridge_depends"
+  done
+else
+  echo "package test: built without the accessibility bridge"
+fi
 
 company="VORN Ostrel Redevizedo Inc"
 # Whatever the postinst does inside its root must not reach this machine's folders.

@@ -193,13 +193,22 @@ void StartBridge() {
   if (tried) return;
   tried = true;
   if (!CurrentBackend().HasDisplay() || !AssistiveTechnologyWanted()) return;
-  // Beside the library (or the program it is built into), else where it is installed.
-  static std::string path;
-  CString folder = GetModuleFolderA(ModuleInstanceOf(reinterpret_cast<const void*>(&StartBridge)));
-  path = std::string(folder.GetString()) + KELD_ACCESSIBILITY_PLUGIN_FILE;
-  static OnDemandLibrary beside(path.c_str(), FillPlugin);
-  static OnDemandLibrary installed(KELD_ACCESSIBILITY_PLUGIN_DIR "/" KELD_ACCESSIBILITY_PLUGIN_FILE, FillPlugin);
-  if (!beside.Load() && !installed.Load()) return;
+  // Beside the library (or the program it is built into), as in the build tree;
+  // in the OstrelKeld folder beside it, as installed under any prefix (a package
+  // is built with one prefix and installed under another); else where the build
+  // would install it.
+  const std::string folder = GetModuleFolderA(ModuleInstanceOf(reinterpret_cast<const void*>(&StartBridge))).GetString();
+  static const std::string beside = folder + KELD_ACCESSIBILITY_PLUGIN_FILE;
+  static const std::string installedBeside = folder + "OstrelKeld/" KELD_ACCESSIBILITY_PLUGIN_FILE;
+  static OnDemandLibrary candidates[] = {
+      {beside.c_str(), FillPlugin},
+      {installedBeside.c_str(), FillPlugin},
+      {KELD_ACCESSIBILITY_PLUGIN_DIR "/" KELD_ACCESSIBILITY_PLUGIN_FILE, FillPlugin},
+  };
+  bool loaded = false;
+  for (OnDemandLibrary& candidate : candidates)
+    if ((loaded = candidate.Load())) break;
+  if (!loaded) return;
   char exe[4096] = "";
   GetModuleFileNameA(nullptr, exe, sizeof(exe));
   g_applicationName = FileName(exe);

@@ -235,8 +235,8 @@ class FocusEvents:
         self.listener.deregister("object:state-changed:focused")
 
 
-def keldhost(*args, **kwargs):
-    return subprocess.Popen([KELDHOST, "--app", "Brakvell"] + list(args), stdout=subprocess.PIPE,
+def keldhost(*args, program=None, **kwargs):
+    return subprocess.Popen([program or KELDHOST, "--app", "Brakvell"] + list(args), stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True, **kwargs)
 
 
@@ -420,6 +420,24 @@ class AssistiveTechnologyOff(unittest.TestCase):
         on = self.loaded_with(True)
         for library in ("libOstrelKeldAtk", "libatk-1.0", "libatk-bridge-2.0"):
             self.assertTrue(any(f.startswith(library) for f in on), "%s not loaded: %s" % (library, on))
+
+
+class Installed(unittest.TestCase):
+    """The library and its plugin installed under a prefix of their own, as a
+    package puts them under another prefix than the build's."""
+
+    def test_the_installed_program_is_read_through_the_installed_plugin(self):
+        prefix = DESKTOP.path("prefix")
+        for component in ("library", "accessibility"):
+            installed = subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", prefix, "--component", component],
+                                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            self.assertEqual(installed.returncode, 0, installed.stdout)
+        host = keldhost("about", program=os.path.join(prefix, "bin", "keldhost"))
+        try:
+            self.assertIsNotNone(window_named("keldhost", "About Brakvell"), "the installed about box is not on the bus")
+        finally:
+            host.kill()
+            host.communicate()
 
 
 def main():
