@@ -12,6 +12,10 @@ LibraryLoadFailureHandler SetLibraryLoadFailureHandler(LibraryLoadFailureHandler
   return g_failureHandler.exchange(handler);
 }
 
+void ReportLibraryLoadFailure(const char* library, const char* reason) {
+  if (LibraryLoadFailureHandler handler = g_failureHandler.load()) handler(library, reason);
+}
+
 void* ProcFinder::Find(const char* name) {
   std::string error;
   void* proc = GetLibraryProc(m_library, name, error);
@@ -30,9 +34,7 @@ bool OnDemandLibrary::Load() {
       // A library too old for the table is not used at all.
       if (error.empty()) m_usable.store(true);
     }
-    if (!m_usable.load()) {
-      if (LibraryLoadFailureHandler handler = g_failureHandler.load()) handler(m_soname, error.c_str());
-    }
+    if (!m_usable.load()) ReportLibraryLoadFailure(m_soname, error.c_str());
   });
   return m_usable.load();
 }

@@ -23,6 +23,8 @@ void FreeLoadedLibrary(LoadedLibrary* library);
 // it replaces.
 using LibraryLoadFailureHandler = void (*)(const char* library, const char* reason);
 LibraryLoadFailureHandler SetLibraryLoadFailureHandler(LibraryLoadFailureHandler handler);
+// Tells the installed handler, if any.
+void ReportLibraryLoadFailure(const char* library, const char* reason);
 
 // A library's table is one X-macro list, X(table, name) for each function, so
 // that the table's slots and their lookup come from the same list:

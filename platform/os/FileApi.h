@@ -15,6 +15,10 @@
 
 #ifdef _WIN32
 #include "platform/os/win32/SdkHeaders.h"
+// shlwapi's own brings the shell's core and user32 into a process that only asks
+// whether a file is there; this one asks the file system alone.
+extern "C" BOOL KeldPathFileExistsA(const char* path);
+#define PathFileExistsA KeldPathFileExistsA
 #else
 typedef void* HANDLE;
 #define INVALID_HANDLE_VALUE ((HANDLE)(std::intptr_t)-1)

@@ -33,6 +33,19 @@ std::size_t FirstLevel(const std::string& path) {
   return end == std::string::npos ? path.size() : end + 1;
 }
 
+// All users' application data as the shell finds it, the profile list's
+// ProgramData, asked of the registry: the shell brings user32 and the graphics
+// libraries into a process that opens no window. Only an existing folder is taken;
+// anything else is left to the shell.
+bool ProgramDataFolder(char* path) {
+  DWORD size = MAX_PATH;
+  const LSTATUS read = RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList",
+                                    "ProgramData", RRF_RT_REG_SZ, nullptr, path, &size);
+  if (read == ERROR_SUCCESS && IsAbsolutePath(CString(path)) && IsExistingFolder(path)) return true;
+  path[0] = '\0';
+  return false;
+}
+
 }  // namespace
 
 bool IsRootedShellFolder(std::string_view folder) { return IsAbsolutePath(CString(std::string(folder))); }
@@ -72,6 +85,10 @@ BOOL KeldSHGetSpecialFolderPathA(HWND owner, char* path, int csidl, BOOL create)
   // A setting is given in either separator.
   if (value && *value) return FolderFromSetting(ToNativeSeparators(value).str(), path, verify, create != FALSE);
 
+  if (folder == CSIDL_COMMON_APPDATA && ProgramDataFolder(path)) {
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+  }
   const int flags = (create ? CSIDL_FLAG_CREATE : 0) | (verify ? 0 : CSIDL_FLAG_DONT_VERIFY);
   HRESULT result = SHGetFolderPathA(owner, folder | flags, nullptr, SHGFP_TYPE_CURRENT, path);
   // S_FALSE: the folder is known but missing.

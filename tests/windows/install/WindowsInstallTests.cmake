@@ -7,7 +7,8 @@ add_test(NAME windows_sdk_install
   COMMAND "${CMAKE_CURRENT_LIST_DIR}/sdk-install.sh" "${_keld_wine_run}" "${PROJECT_BINARY_DIR}"
           "${KELD_LINUX_BUILD_DIR}" "${PROJECT_SOURCE_DIR}/tests/e2e/host" "${CMAKE_TOOLCHAIN_FILE}"
           "${KELD_LIBRARY_VERSION}")
-set_tests_properties(windows_sdk_install PROPERTIES TIMEOUT 240 ENVIRONMENT "KELD_WINEPREFIX=${KELD_WINEPREFIX}")
+set_tests_properties(windows_sdk_install PROPERTIES TIMEOUT 240
+                     ENVIRONMENT "KELD_WINEPREFIX=${KELD_WINEPREFIX};KELD_OBJDUMP=${CMAKE_OBJDUMP}")
 
 # The installer, in a prefix it makes afresh (cpack needs the whole build).
 add_test(NAME windows_installer

@@ -31,6 +31,9 @@ programs="$prefix/drive_c/Program Files/OstrelKeld"
 for file in bin/OstrelKeld.dll bin/keldhost.exe lib/libOstrelKeld.dll.a include/OstrelKeld/OstrelKeld.h; do
   [[ -f "$programs/$file" ]] || fail "$file not installed under Program Files"
 done
+# The debug information is the SDK's; a user's install goes without it.
+debug_files=$(cd "$programs" && find . -name '*.debug')
+[[ -z "$debug_files" ]] || fail "the installer installs $debug_files"
 diff -u <(unzip -Z1 "$zip" | grep -v '/$' | sed 's|^[^/]*/||' | sort) \
   <(cd "$programs" && find . -type f ! -name Uninstall.exe | sed 's|^\./||' | sort) >&2 ||
   fail "the ZIP and the installer hold different files"

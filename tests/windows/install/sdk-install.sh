@@ -24,6 +24,18 @@ for file in bin/OstrelKeld.dll bin/keldhost.exe lib/libOstrelKeld.dll.a lib/cmak
     lib/cmake/OstrelKeld/KeldVersionInfo.cmake lib/pkgconfig/OstrelKeld.pc; do
   [[ -f "$prefix/$file" ]] || fail "$file not installed"
 done
+# Each program file without its debug information, which lies beside it under the
+# name its debug link gives.
+for file in bin/OstrelKeld.dll bin/keldhost.exe; do
+  [[ -f "$prefix/$file.debug" ]] || fail "$file.debug not installed"
+  sections=$("$KELD_OBJDUMP" -h "$prefix/$file")
+  ! grep -q '\.debug_info' <<<"$sections" || fail "$file holds its debug information"
+  # The link's bytes, as objdump prints them in hex, start with the name.
+  link=$("$KELD_OBJDUMP" -s -j .gnu_debuglink "$prefix/$file" | awk '/^ [0-9a-f]+ /{print $2 $3 $4 $5}' | tr -d '\n')
+  name=$(printf '%s' "$(basename "$file").debug" | od -An -tx1 | tr -d ' \n')
+  [[ "$link" == "$name"00* ]] || fail "$file names no $(basename "$file").debug"
+  grep -q '\.debug_info' <<<"$("$KELD_OBJDUMP" -h "$prefix/$file.debug")" || fail "$file.debug holds no debug information"
+done
 
 # The public headers are the Linux install's, none of the tree's internal ones.
 DESTDIR="$work/linux" cmake --install "$linux_build" --prefix /sdk >"$work/linux-install.log" ||

@@ -140,3 +140,30 @@ keld_add_windows_system_test(former_folder_attack_tests tests/windows/system/For
 target_include_directories(former_folder_attack_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests/files"
                            "${PROJECT_SOURCE_DIR}/tests/windows")
 target_compile_definitions(former_folder_attack_tests PRIVATE "KELD_LINUX_LINK_SWAPPER=\"${KELD_LINUX_LINK_SWAPPER}\"")
+
+# A function imported for loading at its first call, whose DLL or whose name is
+# missing, ends the program with a message naming both, not with a crash.
+set(_keld_absent_libraries)
+foreach(def keld_absent kernel32_absent)
+  set(library "${CMAKE_CURRENT_BINARY_DIR}/delay-import/lib${def}-delay.a")
+  set(source "${PROJECT_SOURCE_DIR}/tests/windows/system/delay-import/${def}.def")
+  add_custom_command(OUTPUT "${library}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/delay-import"
+    COMMAND "${CMAKE_DLLTOOL}" --input-def "${source}" --output-delaylib "${library}"
+    DEPENDS "${source}" VERBATIM)
+  list(APPEND _keld_absent_libraries "${library}")
+endforeach()
+add_executable(keld_delay_import_failure tests/windows/system/DelayImportFailure.cpp ${_keld_absent_libraries})
+# The loader's hooks as the DLL has them (the class library's objects).
+target_link_libraries(keld_delay_import_failure PRIVATE keld_classlib ${_keld_absent_libraries})
+keld_set_warnings(keld_delay_import_failure)
+foreach(case IN ITEMS "dll;keld_absent\\.dll \\(function KeldAbsentFunction\\): ."
+                      "function;kernel32\\.dll \\(function KeldAbsentKernelFunction\\): .")
+  list(GET case 0 what)
+  list(GET case 1 message)
+  add_test(NAME delay_import_missing_${what} COMMAND keld_delay_import_failure ${what})
+  set_tests_properties(delay_import_missing_${what} PROPERTIES
+    PASS_REGULAR_EXPRESSION "OstrelKeld cannot use ${message}"
+    FAIL_REGULAR_EXPRESSION "Unhandled exception;the call returned")
+endforeach()
+unset(_keld_absent_libraries)
