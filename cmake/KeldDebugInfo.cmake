@@ -2,7 +2,7 @@
 # information, which lies beside it as <file>.debug, named in the file's
 # .gnu_debuglink so that gdb and winedbg find it there, as Debian's packages keep
 # theirs. The file Wine maps at every start is then a fifth of the size. The
-# .debug is installed with the SDK (component Debug), not by the installer for
+# .debug is installed with the SDK (component debug), not by the installer for
 # users. On Linux the Debian package splits its own (dh_strip), and nothing is
 # done here.
 function(keld_split_debug_info target)
@@ -15,5 +15,5 @@ function(keld_split_debug_info target)
     COMMAND "${CMAKE_OBJCOPY}" --strip-debug "--add-gnu-debuglink=${file}.debug" "${file}"
     COMMENT "Debug information of ${target} split off"
     VERBATIM)
-  install(FILES "${file}.debug" DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Debug)
+  install(FILES "${file}.debug" DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT debug)
 endfunction()

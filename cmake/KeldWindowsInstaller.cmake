@@ -8,9 +8,9 @@
 # folders by running the installed keldhost.exe repair-folders, so that their
 # rules stay in the library. Its uninstaller removes what it installed and nothing
 # of the shared folders: every settings file stays. The debug information beside
-# the DLL and keldhost.exe (component Debug) is the SDK's, not a user's.
+# the DLL and keldhost.exe (component debug) is the SDK's, not a user's.
 set(CPACK_GENERATOR NSIS ZIP)
-set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};library;/")
 # The texts below hold NSIS's $ and backslashes as they stand.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY OstrelKeld)
