@@ -73,10 +73,10 @@ TEST(WindowsSharedAccess, RepairMakesOrSharesAFolderAndRefusesAFile) {
   EXPECT_EQ(error, 0u);
   EXPECT_EQ(formerAccess, "");
 
-  // A folder some tool closed to all but the system is shared again, and the
-  // report says what it had.
+  // A folder some tool left only readable to all is shared again, and the report
+  // says what it had.
   PSECURITY_DESCRIPTOR closed = nullptr;
-  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;OICI;FA;;;SY)", SDDL_REVISION_1, &closed,
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;OICI;FA;;;SY)(A;OICI;FRFX;;;WD)", SDDL_REVISION_1, &closed,
                                                                    nullptr));
   ASSERT_TRUE(SetFileSecurityA(folder.c_str(), DACL_SECURITY_INFORMATION, closed)) << GetLastError();
   LocalFree(closed);
