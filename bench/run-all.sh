@@ -29,7 +29,7 @@ trap 'rm -rf "$results"' EXIT
 wine=
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null && [ -x "$source/tools/wine-run.sh" ]; then
   (cd "$source" && cmake --preset windows >/dev/null && cmake --build --preset windows -j8 --target wine_profile_bench)
-  wine="$source/build-windows/wine_profile_bench.exe"
+  wine="$source/build-windows/bench/wine_profile_bench.exe"
 fi
 for run in $(seq "$processes"); do
   for program in $programs; do
