@@ -10,7 +10,9 @@
 int main() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 3;
-  Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 20, 20, 320, 200, 0, 0, 0);
+  // Off the screen's middle, so that a box centred over it and one centred on the
+  // screen stand apart.
+  Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 340, 250, 320, 200, 0, 0, 0);
   XStoreName(display, window, "Host Window");
   XMapWindow(display, window);
   XSync(display, False);

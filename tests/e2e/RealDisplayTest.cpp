@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -253,8 +254,22 @@ TEST_F(RealDisplay, MessageBoxShowsTextIconAndOk) {
   m_host = -1;
 }
 
+struct Centre {
+  int x, y;
+};
+
+// The centre of a window as xwininfo gives its place and size.
+Centre WindowCentre(const std::string& xwininfo) {
+  auto field = [&](const char* name) {
+    std::size_t at = xwininfo.find(name);
+    return at == std::string::npos ? -10000 : std::atoi(xwininfo.c_str() + at + std::strlen(name));
+  };
+  return Centre{field("Absolute upper-left X:") + field("Width:") / 2, field("Absolute upper-left Y:") + field("Height:") / 2};
+}
+
 // A host's own X11 window owns the about box it shows: the window manager is
-// told the box is transient for the host's window.
+// told the box is transient for the host's window, and the box opens centred
+// over it, as over an owner of ours.
 TEST_F(RealDisplay, AboutBoxIsOwnedByTheHostsOwnWindow) {
   TempTree tree;
   std::string out = Runs() + "/host.txt";
@@ -277,6 +292,9 @@ TEST_F(RealDisplay, AboutBoxIsOwnedByTheHostsOwnWindow) {
   ChildOutcome host = RunChild({"xwininfo", "-id", hostWindow}, Runs());
   EXPECT_NE(host.out.find("\"Host Window\""), std::string::npos) << host.out;
   EXPECT_NE(host.out.find("Map State: IsViewable"), std::string::npos) << host.out;
+  const Centre hostCentre = WindowCentre(host.out), boxCentre = WindowCentre(RunChild({"xwininfo", "-id", box}, Runs()).out);
+  EXPECT_LE(std::abs(boxCentre.x - hostCentre.x), 1) << boxCentre.x << " vs " << hostCentre.x;
+  EXPECT_LE(std::abs(boxCentre.y - hostCentre.y), 1) << boxCentre.y << " vs " << hostCentre.y;
 
   ASSERT_EQ(RunTool({"xdotool", "key", "Escape"}), 0);
   EXPECT_EQ(WaitChild(m_host, 10000), 0);

@@ -24,7 +24,11 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL IsWindow(HWND hwnd) { return hwnd && g_live.count(hwnd) ? TRUE : FALSE; }
-BOOL IsWindowVisible(HWND hwnd) { return IsWindow(hwnd) && Visible(hwnd); }
+BOOL IsWindowVisible(HWND hwnd) {
+  if (!IsWindow(hwnd)) return FALSE;
+  FollowForeignWindow(hwnd);
+  return Visible(hwnd);
+}
 HWND GetParent(HWND hwnd) { return IsWindow(hwnd) ? (hwnd->parent ? hwnd->parent : hwnd->owner) : nullptr; }
 
 HWND GetDlgItem(HWND dialog, int id) {

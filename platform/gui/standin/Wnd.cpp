@@ -184,6 +184,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 
 void CWnd::GetWindowRect(LPRECT rect) const {
   if (!rect || !IsWindow(m_hWnd)) return;
+  FollowForeignWindow(m_hWnd);
   CRect r = m_hWnd->rect;
   if (m_hWnd->parent) {
     CPoint o = ScreenOrigin(m_hWnd->parent);

@@ -11,6 +11,10 @@
 #include <unordered_set>
 #include <vector>
 
+// A host's own window (KeldHwndFromX11Window) as the host has it now: its place
+// and whether it is shown. Nothing for our own windows.
+void FollowForeignWindow(HWND hwnd);
+
 struct HWND__ {
   std::string className;
   CWnd* wnd = nullptr;                 // attached object, if any

@@ -209,6 +209,18 @@ public:
     return n;
   }
 
+  bool ForeignNativeRect(NativeWindow* n, CRect& screenRect) override {
+    if (!n || !n->foreign) return false;
+    // Another program's window may be gone by now: the error handler takes that.
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(m_display, n->window, &attributes) || attributes.map_state != IsViewable) return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(m_display, n->window, attributes.root, 0, 0, &x, &y, &child)) return false;
+    screenRect = CRect(CPoint(x, y), CSize(attributes.width, attributes.height));
+    return true;
+  }
+
   void SetNativeTitle(NativeWindow* n, const char* utf8) override {
     if (!n || n->foreign) return;
     std::string title = utf8 ? utf8 : "";

@@ -31,6 +31,7 @@
   X(T, XFreeCursor)                                      \
   X(T, XFreeGC)                                          \
   X(T, XGetSelectionOwner)                               \
+  X(T, XGetWindowAttributes)                             \
   X(T, XGrabPointer)                                     \
   X(T, XInternAtom)                                      \
   X(T, XLookupKeysym)                                    \
@@ -51,6 +52,7 @@
   X(T, XSetWMNormalHints)                                \
   X(T, XSetWMProtocols)                                  \
   X(T, XStoreName)                                       \
+  X(T, XTranslateCoordinates)                            \
   X(T, XUngrabPointer)                                   \
   X(T, XUnmapWindow)                                     \
   X(T, XrmDestroyDatabase)                               \
