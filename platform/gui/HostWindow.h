@@ -19,8 +19,9 @@ AFX_EXT_API CWnd* KeldWndFromHandle(HWND hwnd);
 
 #if !defined(_WIN32)
 /// Linux: the handle of a host's own X11 top-level window, given by its Window
-/// id (XID) on the display the library uses ($DISPLAY). The library only names
-/// it as the owner of its windows; it never draws, moves, maps or destroys it.
+/// id (XID) on the display the library uses ($DISPLAY). The library names it as
+/// the owner of its windows and opens them centred over it where it is shown; it
+/// never draws, moves, maps or destroys it.
 /// The same id gives the same handle for the life of the process; null for 0.
 AFX_EXT_API HWND KeldHwndFromX11Window(unsigned long window);
 #endif
