@@ -46,8 +46,19 @@ endif()
 configure_file("${CMAKE_CURRENT_LIST_DIR}/OstrelKeld.pc.in" "${PROJECT_BINARY_DIR}/OstrelKeld.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/OstrelKeld.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# keldhost's manual page.
-install(FILES "${PROJECT_SOURCE_DIR}/docs/man/keldhost.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# keldhost's manual page; on Linux compressed, as man pages are installed there
+# (and as Debian's policy asks of a package).
+set(KELD_MAN_PAGE "${PROJECT_SOURCE_DIR}/docs/man/keldhost.1")
+if(WIN32)
+  install(FILES "${KELD_MAN_PAGE}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  set(KELD_MAN_PAGE_GZ "${PROJECT_BINARY_DIR}/keldhost.1.gz")
+  add_custom_command(OUTPUT "${KELD_MAN_PAGE_GZ}"
+    COMMAND sh -c "gzip -9 -n -c \"$0\" > \"$1\"" "${KELD_MAN_PAGE}" "${KELD_MAN_PAGE_GZ}"
+    DEPENDS "${KELD_MAN_PAGE}" VERBATIM)
+  add_custom_target(keld_man_page ALL DEPENDS "${KELD_MAN_PAGE_GZ}")
+  install(FILES "${KELD_MAN_PAGE_GZ}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 # Hosts stamp their own product version with the same function.
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/KeldVersionInfo.cmake" DESTINATION ${KELD_CMAKE_DIR})

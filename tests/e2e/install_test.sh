@@ -25,7 +25,7 @@ libdir=$(dirname "$(find "$prefix" -name 'libOstrelKeld.so.*' -type f | head -n 
 [ -f "$prefix/include/OstrelKeld/gui/GdiObject.h" ] || fail "GDI object header not installed"
 [ ! -e "$prefix/include/OstrelKeld/classlib/GdiObject.h" ] || fail "GDI object header installed with the class library"
 [ -f "$prefix/lib/tmpfiles.d/ostrelkeld.conf" ] || fail "tmpfiles entry not installed"
-[ -f "$prefix/share/man/man1/keldhost.1" ] || fail "keldhost's manual page not installed"
+gzip -t "$prefix/share/man/man1/keldhost.1.gz" 2>/dev/null || fail "keldhost's manual page not installed, compressed"
 # The install made the shared folders, in the installer's environment.
 for folder in "$work/appdata/VORN Ostrel Redevizedo Inc" "$work/appdata/WinVornSys" \
     "$work/common/VORN Ostrel Redevizedo Inc/VornSys"; do

@@ -22,7 +22,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for path in ./usr/lib/libOstrelKeld.so.5 ./usr/include/OstrelKeld/OstrelKeld.h \
     ./usr/include/OstrelKeld/classlib/String.h ./usr/lib/cmake/OstrelKeld/OstrelKeldConfig.cmake \
     ./usr/lib/pkgconfig/OstrelKeld.pc ./usr/bin/keldhost ./usr/lib/tmpfiles.d/ostrelkeld.conf \
-    ./usr/share/man/man1/keldhost.1; do
+    ./usr/share/man/man1/keldhost.1.gz; do
   printf '%s\n' "$contents" | grep -qxF "$path" || fail "$path is not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
