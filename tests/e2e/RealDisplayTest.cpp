@@ -60,6 +60,17 @@ protected:
     return false;
   }
 
+  // The id of the first window whose name matches, as it shows up within a few
+  // seconds; empty when none does.
+  std::string WindowNamed(const std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      ChildOutcome found = RunChild({"xdotool", "search", "--name", name}, Runs());
+      if (found.exitCode == 0) return found.out.substr(0, found.out.find('\n'));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+  }
+
   // One property of a window as xprop prints it.
   std::string WindowProperty(const std::string& id, const char* name) {
     return RunChild({"xprop", "-id", id, name}, Runs()).out;
@@ -126,9 +137,8 @@ TEST_F(RealDisplay, DialogIsNamedForTheWindowManagerAndTakesTheKeyboard) {
   ASSERT_TRUE(ShotUntil("dialog-keyboard.png", [](const ScreenImage& s) {
     return s.At(kLeft + 250, kTop + 5) == Rgb(12, 22, 34);
   }, shot)) << "see " << m_out << "/dialog-keyboard.png";
-  ChildOutcome found = RunChild({"xdotool", "search", "--name", "KeldE2E Dialog"}, Runs());
-  ASSERT_EQ(found.exitCode, 0);
-  std::string id = found.out.substr(0, found.out.find('\n'));
+  const std::string id = WindowNamed("KeldE2E Dialog");
+  ASSERT_FALSE(id.empty());
   ChildOutcome props = RunChild({"xprop", "-id", id, "_NET_WM_WINDOW_TYPE", "_NET_WM_NAME", "WM_CLASS",
                                  "_MOTIF_WM_HINTS"}, Runs());
   EXPECT_NE(props.out.find("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << props.out;
@@ -156,9 +166,8 @@ TEST_F(RealDisplay, TheSplashIsNoTaskOfItsOwn) {
   ASSERT_TRUE(ShotUntil("splash-shown.png", [](const ScreenImage& s) {
     return s.At(kLeft + 250, kTop + 5) == Rgb(12, 22, 34);
   }, shot)) << "see " << m_out << "/splash-shown.png";
-  ChildOutcome found = RunChild({"xdotool", "search", "--name", "KeldE2E Splash"}, Runs());
-  ASSERT_EQ(found.exitCode, 0);
-  std::string id = found.out.substr(0, found.out.find('\n'));
+  const std::string id = WindowNamed("KeldE2E Splash");
+  ASSERT_FALSE(id.empty());
   EXPECT_EQ(WindowProperty(id, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_SPLASH\n");
   EXPECT_EQ(WindowProperty(id, "_NET_WM_STATE"),
             "_NET_WM_STATE(ATOM) = _NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER\n");
@@ -195,8 +204,8 @@ TEST_F(RealDisplay, UnderAWindowManagerTheDialogKeepsItsPlaceSizeAndClicks) {
   ASSERT_TRUE(ShotUntil("dialog-managed.png", [](const ScreenImage& s) {
     return s.At(kLeft + 250, kTop + 5) == Rgb(12, 22, 34) && s.At(kLeft + 498, kTop + 284) != 0;
   }, shot)) << "see " << m_out << "/dialog-managed.png";
-  ChildOutcome found = RunChild({"xdotool", "search", "--name", "KeldE2E Dialog"}, Runs());
-  std::string id = found.out.substr(0, found.out.find('\n'));
+  const std::string id = WindowNamed("KeldE2E Dialog");
+  ASSERT_FALSE(id.empty());
   ChildOutcome info = RunChild({"xwininfo", "-id", id}, Runs());
   EXPECT_NE(info.out.find("Absolute upper-left X:  40\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Width: 500\n"), std::string::npos) << info.out;
@@ -228,8 +237,8 @@ TEST_F(RealDisplay, OnAScaledScreenTheDialogIsLargerAndClicksLandWhereItIsDrawn)
     return s.At(left + 312, top + 6) == Rgb(12, 22, 34) && s.At(left + 623, top + 356) != 0 &&
            s.At(left + 627, top + 360) == 0;
   }, shot)) << "see " << m_out << "/dialog-120dpi.png";
-  ChildOutcome found = RunChild({"xdotool", "search", "--name", "KeldE2E Dialog"}, Runs());
-  std::string id = found.out.substr(0, found.out.find('\n'));
+  const std::string id = WindowNamed("KeldE2E Dialog");
+  ASSERT_FALSE(id.empty());
   ChildOutcome info = RunChild({"xwininfo", "-id", id}, Runs());
   EXPECT_NE(info.out.find("Width: 625\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Height: 358\n"), std::string::npos) << info.out;
@@ -275,12 +284,7 @@ TEST_F(RealDisplay, AboutBoxIsOwnedByTheHostsOwnWindow) {
   std::string out = Runs() + "/host.txt";
   m_host = StartChild({OWNED_ABOUT_HOST}, out);
   ASSERT_GT(m_host, 0);
-  std::string box;
-  for (int attempt = 0; attempt < 100 && box.empty(); ++attempt) {
-    ChildOutcome found = RunChild({"xdotool", "search", "--name", "^About Brakvell$"}, Runs());
-    if (found.exitCode == 0) box = found.out.substr(0, found.out.find('\n'));
-    else std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  const std::string box = WindowNamed("^About Brakvell$");
   ASSERT_FALSE(box.empty()) << "no about box";
   std::string hostWindow;
   std::getline(std::ifstream(out) >> std::ws, hostWindow);
