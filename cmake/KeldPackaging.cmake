@@ -106,7 +106,7 @@ endif()
 # gets no ATK or GLib with the library.
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL library)
+set(CPACK_COMPONENTS_ALL ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ostrelkeld)
 # Each package's description starts with its own summary line (CPack would put the
 # common one before each).

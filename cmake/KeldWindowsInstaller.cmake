@@ -10,7 +10,7 @@
 # of the shared folders: every settings file stays. The debug information beside
 # the DLL and keldhost.exe (component debug) is the SDK's, not a user's.
 set(CPACK_GENERATOR NSIS ZIP)
-set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};library;/")
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME};/")
 # The texts below hold NSIS's $ and backslashes as they stand.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY OstrelKeld)

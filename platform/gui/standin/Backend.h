@@ -62,11 +62,7 @@ public:
   virtual NativeWindow* ForeignNative(std::uintptr_t id) = 0;
   // Where such a window stands on the screen now, in its pixels; false when it is
   // not shown (or gone), or the backend cannot tell.
-  virtual bool ForeignNativeRect(NativeWindow* window, CRect& screenRect) {
-    (void)window;
-    (void)screenRect;
-    return false;
-  }
+  virtual bool ForeignNativeRect(NativeWindow* /*window*/, CRect& /*screenRect*/) { return false; }
   virtual void SetNativeTitle(NativeWindow* window, const char* utf8) = 0;
   // Changes the kind of a window not shown yet.
   virtual void SetNativeKind(NativeWindow* window, WindowKind kind) = 0;
